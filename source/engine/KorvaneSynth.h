@@ -1,0 +1,163 @@
+#pragma once
+
+#include <memory>
+
+#include "ClassicFilter.h"
+#include "CutoffControl.h"
+#include "Envelope.h"
+#include "Lfo.h"
+#include "OutputStage.h"
+#include "RandomSource.h"
+#include "VoiceAllocator.h"
+#include "WavePlayer.h"
+#include "WaveTables.h"
+#include "ZdfFilter.h"
+
+namespace korvane
+{
+
+/** The synthesis engine: 17 voices of two table oscillators, noise, two envelopes
+    and a filter, one shared LFO, and the output stage.
+
+    Built for one sample rate; every buffer is allocated by the constructor, and
+    nothing afterwards allocates, locks or throws. Driven one sample at a time
+    with nextSample(); parameters arrive as integers through setParameter(). */
+class KorvaneSynth
+{
+public:
+    static constexpr int numVoiceSlots = 17;
+    static constexpr int numParameters = 38;
+
+    explicit KorvaneSynth (float sampleRate);
+    ~KorvaneSynth();
+
+    /** Applies parameter index (0..37) with its integer value; a value equal to the
+        last one applied for that index is ignored. */
+    void setParameter (int index, int value) noexcept;
+
+    /** Plays a note (0..127) with a raw MIDI velocity (1..127). */
+    void noteOn (int note, int velocity) noexcept;
+
+    /** Releases a note (0..127); ignored when no voice holds it. */
+    void noteOff (int note) noexcept;
+
+    /** Sends both envelopes of every voice into release; the note slots stay as they are. */
+    void allNotesOff() noexcept;
+
+    /** Sustain pedal (controller 64) pressed or released. */
+    void setSustainPedal (bool down) noexcept;
+
+    /** Pitch bend amount b in -1.00006..+0.99994, given to every oscillator. */
+    void setPitchBend (float bend) noexcept;
+
+    /** Host tempo in beats per minute, used by the tempo-synced LFO. */
+    void setTempo (float bpm) noexcept { tempo = bpm; }
+
+    /** Renders and returns one output sample. */
+    float nextSample() noexcept;
+
+    /** Silences and clears the engine when the host releases its resources:
+        voices released, allocator cleared, filter, cutoff and echo states zeroed. */
+    void releaseResources() noexcept;
+
+    //==============================================================================
+    float getSampleRate() const noexcept { return sampleRate; }
+    float getTempo() const noexcept { return tempo; }
+    float getLfoIncrement() const noexcept { return lfo.getIncrement(); }
+    float getEnvelope2DelaySeconds() const noexcept { return delay2Seconds; }
+    int getActiveVoiceCount() const noexcept { return activeVoiceCount; }
+    int getLastAppliedValue (int index) const noexcept;
+
+    /** Envelope 1 of a voice slot; used to show repeat lamps and by tests. */
+    const Envelope& getAmpEnvelope (int voice) const noexcept { return voices[voice].env1; }
+    const Envelope& getFilterEnvelope (int voice) const noexcept { return voices[voice].env2; }
+    const WavePlayer& getOscillator (int voice, int which) const noexcept;
+    const VoiceAllocator& getAllocator() const noexcept { return allocator; }
+    const Lfo& getLfo() const noexcept { return lfo; }
+
+private:
+    // Used lengths, loop lengths and tuning constants of the three wave tables.
+    static constexpr int sawtoothUsedLength = 734;
+    static constexpr int squareUsedLength = 188347;
+    static constexpr int noiseUsedLength = 87650;
+    static constexpr int oscillatorLoopLength = 733;
+    static constexpr int noiseLoopLength = 87649;
+    static constexpr float squareTuning = 0.437f;
+    static constexpr float sawtoothTuning = 0.438f;
+
+    struct Voice
+    {
+        WavePlayer osc1, osc2, noise;
+        Envelope env1, env2;
+        ClassicFilter filter;
+        ZdfFilter zdf;
+        double decimation1 = 0.0, decimation2 = 0.0; // the two one-pole stages after 4x oversampling
+        double decimationCoefficient = 0.0;
+        int filterUpdateCounter = 0;
+        int delayCounter = 0;
+    };
+
+    /** One voice's output sample (0 for an idle voice). */
+    float procVoice (Voice& voice, float lfoOut) noexcept;
+
+    void noteOnPoly (int note, int mappedVelocity) noexcept;
+    void noteOnMono (int note, int mappedVelocity) noexcept;
+    void noteOffPoly (int note) noexcept;
+    void noteOffMono (int note) noexcept;
+    void releasePedalHeldNotes() noexcept;
+    void startVoiceNote (Voice& voice, int note) noexcept;
+    void triggerEnvelopes (Voice& voice, int note, int mappedVelocity) noexcept;
+    void evaluateVoiceMode() noexcept;
+    void zeroVoice0Glide() noexcept;
+
+    void selectWave (int oscillator, int value) noexcept;
+    void setOctave (int oscillator, int value) noexcept;
+    void setSustain1 (int value) noexcept;
+    void setDelay2 (int value) noexcept;
+    void updateLfoRate() noexcept;
+    void setLfoSync (bool on) noexcept;
+
+    template <typename Fn>
+    void forEachOscillator (int which, Fn&& fn) noexcept;
+
+    float sampleRate;
+    float tempo = 120.0f;
+
+    WaveTables waveTables;
+    RandomSource random;
+
+    bool osc1Off = false, osc2Off = false;
+    float osc1Level = 0.5f, osc2Level = 0.5f, noiseLevel = 0.0f;
+    float pulsePosition1 = 1.0f;
+    int wave1 = 1, wave2 = 1;           // 0 off, 1 sawtooth, 2 square
+    int octave1 = 0, octave2 = 0;       // semitone offsets
+
+    std::unique_ptr<Voice[]> voices;
+    VoiceAllocator allocator;
+
+    float glideValue = 0.0f;
+    bool glideAuto = false;
+    int maxVoicesValue = 16;
+    int activeVoiceCount = 16;
+    bool lastModeWasPoly = true;
+
+    float delay2Seconds = 0.0f;
+    float delay2Samples = 0.0f;
+    bool delay2On = false;
+
+    Lfo lfo;
+    float lfoRate = 0.0f;
+    bool lfoSynced = false;
+    float lfoPitchDepth = 0.0f;
+
+    CutoffControl cutoff;
+    float resonance = 0.0f;
+    int filterMode = 0;
+    int filterQuality = 0;
+
+    std::unique_ptr<OutputStage> output;
+
+    int lastApplied[numParameters];
+};
+
+} // namespace korvane

@@ -1,0 +1,425 @@
+#include "Korvane_bisAudioProcessor.h"
+
+#include <cstdio>
+
+using korvane::numParameters;
+using korvane::parameterTable;
+
+namespace
+{
+    constexpr float defaultEngineRate = 44100.0f;
+    constexpr double defaultTempo = 120.0;
+    constexpr juce::int64 stateRestoreGuardMs = 200;
+
+    // The scope copy never grows on the audio thread: blocks larger than this
+    // show their most recent part.
+    constexpr int minimumScopeCapacity = 8192;
+}
+
+Korvane_bisAudioProcessor::Korvane_bisAudioProcessor()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+{
+    for (int i = 0; i < numParameters; ++i)
+    {
+        auto* p = new QarnParameter (*this, parameterTable[i]);
+        addParameter (p); // host index = table index
+        parameters[(size_t) i] = p;
+    }
+
+    for (int i = 0; i < numParameters; ++i)
+        midiValueCache[i] = parameters[(size_t) i]->getIntValue();
+
+    engineRebuilding = true;
+
+    engineSampleRate = defaultEngineRate;
+    engine = std::make_unique<korvane::KorvaneSynth> (defaultEngineRate);
+
+    scopeCapacity = minimumScopeCapacity;
+    scopeBuffer.setSize (1, scopeCapacity);
+    scopeBuffer.clear();
+
+    currentProgram = -1;
+    setCurrentProgram (0);
+
+    engineRebuilding = false;
+}
+
+Korvane_bisAudioProcessor::~Korvane_bisAudioProcessor()
+{
+    engineRebuilding = true;
+
+    const juce::ScopedLock sl (processLock);
+    engine.reset();
+}
+
+const juce::String Korvane_bisAudioProcessor::getName() const
+{
+    return "Korvane-bis";
+}
+
+bool Korvane_bisAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    return layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo()
+        && (layouts.getMainInputChannelSet().isDisabled()
+            || layouts.getMainInputChannelSet() == juce::AudioChannelSet::stereo());
+}
+
+//==============================================================================
+void Korvane_bisAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
+{
+    const auto rate = (float) sampleRate;
+
+    if (rate != engineSampleRate.load())
+    {
+        // Build the new engine outside the lock (it allocates and warms up), swap it
+        // in under the lock, and free the old one after the audio thread let go.
+        engineRebuilding = true;
+        auto fresh = std::make_unique<korvane::KorvaneSynth> (rate);
+
+        {
+            const juce::ScopedLock sl (processLock);
+            std::swap (engine, fresh);
+
+            for (int i = 0; i < numParameters; ++i)
+            {
+                const int v = parameters[(size_t) i]->getIntValue();
+
+                if (v >= 0 && v <= 127)
+                    engine->setParameter (i, v);
+            }
+        }
+
+        fresh.reset();
+    }
+
+    engineSampleRate = rate;
+    engineRebuilding = false;
+
+    {
+        const juce::ScopedLock sl (processLock);
+        scopeCapacity = juce::jmax (minimumScopeCapacity, maximumBlockSize);
+        scopeBuffer.setSize (1, scopeCapacity, false, true, true);
+    }
+
+    keyboardState.reset();
+}
+
+void Korvane_bisAudioProcessor::releaseResources()
+{
+    if (engine == nullptr)
+        return;
+
+    engineRebuilding = true;
+
+    {
+        const juce::ScopedLock sl (processLock);
+        engine->releaseResources();
+    }
+
+    engineRebuilding = false;
+}
+
+//==============================================================================
+void Korvane_bisAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    const juce::ScopedLock sl (processLock);
+    const juce::ScopedNoDenormals noDenormals;
+
+    const int numSamples = buffer.getNumSamples();
+
+    applyPendingParameterChanges();
+    passHostTempo();
+
+    keyboardState.processNextMidiBuffer (midi, 0, numSamples, true);
+
+    if (engine != nullptr && ! engineRebuilding.load())
+        for (const auto metadata : midi)
+            handleControlEvent (metadata.getMessage());
+
+    renderNotes (midi, numSamples);
+    midi.clear();
+
+    const bool silent = engineRebuilding.load() || engine == nullptr;
+
+    if (silent)
+    {
+        buffer.clear();
+    }
+    else
+    {
+        auto* left = buffer.getWritePointer (0);
+        auto* right = buffer.getNumChannels() > 1 ? buffer.getWritePointer (1) : nullptr;
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const float s = engine->nextSample();
+            left[i] = s;
+
+            if (right != nullptr)
+                right[i] = s;
+        }
+
+        for (int ch = 2; ch < buffer.getNumChannels(); ++ch)
+            buffer.clear (ch, 0, numSamples);
+    }
+
+    copyToScope (buffer, numSamples, silent);
+}
+
+void Korvane_bisAudioProcessor::applyPendingParameterChanges()
+{
+    if (engine == nullptr)
+        return;
+
+    for (int i = 0; i < numParameters; ++i)
+    {
+        const int v = parameters[(size_t) i]->getIntValue();
+
+        if (v != midiValueCache[i])
+        {
+            engine->setParameter (i, v);
+            midiValueCache[i] = v;
+        }
+    }
+}
+
+void Korvane_bisAudioProcessor::passHostTempo()
+{
+    if (engine == nullptr)
+        return;
+
+    double bpm = defaultTempo;
+
+    if (auto* playHead = getPlayHead())
+        if (const auto position = playHead->getPosition())
+            if (const auto hostBpm = position->getBpm())
+                bpm = *hostBpm;
+
+    engine->setTempo ((float) bpm);
+}
+
+void Korvane_bisAudioProcessor::handleControlEvent (const juce::MidiMessage& message)
+{
+    const int channelSetting = globalSettings[2].load (std::memory_order_relaxed);
+
+    // System messages report channel 0, so a channel setting skips them too.
+    if (channelSetting >= 1 && channelSetting <= 16 && message.getChannel() != channelSetting)
+        return;
+
+    if (message.isController())
+    {
+        handleController (message.getControllerNumber(), message.getControllerValue(), message.getChannel());
+    }
+    else if (message.isProgramChange())
+    {
+        setCurrentProgram (message.getProgramChangeNumber());
+    }
+    else if (message.isPitchWheel())
+    {
+        const float bend = 2.0f * (float) (message.getPitchWheelValue() - 8192) / 16383.0f;
+        engine->setPitchBend (bend);
+    }
+}
+
+void Korvane_bisAudioProcessor::handleController (int controller, int value, int channel)
+{
+    juce::ignoreUnused (channel);
+
+    // MIDI learn takes the controller first; it arrives with the MIDI map.
+
+    if (controller == 120)
+        engine->allNotesOff();
+
+    if (controller == 64)
+    {
+        const bool down = value >= 64;
+
+        if (down != sustainPedalDown)
+        {
+            sustainPedalDown = down;
+            engine->setSustainPedal (down);
+        }
+
+        return;
+    }
+
+    // Every other controller, 120 included, goes through the MIDI map, which
+    // arrives with its own module.
+}
+
+void Korvane_bisAudioProcessor::renderNotes (const juce::MidiBuffer& midi, int numSamples)
+{
+    if (engine == nullptr)
+        return;
+
+    // A MidiBuffer is kept in time order, so one pass applies every note event of
+    // the block in time order, before any sample is rendered. Events stamped
+    // outside the block are not applied.
+    for (const auto metadata : midi)
+    {
+        if (metadata.samplePosition < 0 || metadata.samplePosition >= numSamples)
+            continue;
+
+        const auto message = metadata.getMessage();
+
+        if (message.isNoteOn())
+            engine->noteOn (message.getNoteNumber(), message.getVelocity());
+        else if (message.isNoteOff())
+            engine->noteOff (message.getNoteNumber());
+    }
+}
+
+void Korvane_bisAudioProcessor::copyToScope (const juce::AudioBuffer<float>& buffer, int numSamples, bool silent)
+{
+    const int count = juce::jmin (numSamples, scopeCapacity);
+
+    if (scopeBuffer.getNumSamples() != count)
+        scopeBuffer.setSize (1, count, false, false, true); // within capacity: never reallocates
+
+    if (silent)
+        scopeBuffer.clear();
+    else
+        scopeBuffer.copyFrom (0, 0, buffer, 0, numSamples - count, count);
+}
+
+//==============================================================================
+double Korvane_bisAudioProcessor::getTailLengthSeconds() const { return 0.0; }
+bool Korvane_bisAudioProcessor::acceptsMidi() const { return true; }
+bool Korvane_bisAudioProcessor::producesMidi() const { return false; }
+bool Korvane_bisAudioProcessor::isMidiEffect() const { return false; }
+bool Korvane_bisAudioProcessor::hasEditor() const { return true; }
+
+juce::AudioProcessorEditor* Korvane_bisAudioProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+//==============================================================================
+int Korvane_bisAudioProcessor::getNumPrograms()
+{
+    return numPrograms;
+}
+
+int Korvane_bisAudioProcessor::getCurrentProgram()
+{
+    return currentProgram.load();
+}
+
+void Korvane_bisAudioProcessor::setCurrentProgram (int index)
+{
+    if (index == currentProgram.load() || index < 0 || index >= numPrograms)
+        return;
+
+    currentProgram = index;
+    updateHostDisplay();
+
+    // A host that selects a program right after restoring its state must not
+    // replace the restored sound.
+    if (juce::Time::currentTimeMillis() - lastStateRestoreTime.load() >= stateRestoreGuardMs)
+        applyDefaultsToSlot (index);
+}
+
+void Korvane_bisAudioProcessor::applyDefaultsToSlot (int index)
+{
+    juce::ignoreUnused (index);
+
+    // Until banks are loaded every slot holds the initial program: all defaults.
+    const juce::ScopedLock sl (processLock);
+
+    for (int i = 0; i < numParameters; ++i)
+    {
+        const auto& row = parameterTable[i];
+        auto& p = *parameters[(size_t) i];
+        p.setValueNotifyingHost ((float) row.defaultValue / (float) row.maxValue);
+
+        const int v = p.getIntValue();
+
+        if (engine != nullptr && v >= 0 && v <= 127)
+            engine->setParameter (i, v);
+
+        midiValueCache[i] = v;
+    }
+}
+
+const juce::String Korvane_bisAudioProcessor::getProgramName (int index)
+{
+    juce::ignoreUnused (index);
+    return "Init Program";
+}
+
+void Korvane_bisAudioProcessor::changeProgramName (int, const juce::String&)
+{
+}
+
+void Korvane_bisAudioProcessor::getStateInformation (juce::MemoryBlock&)
+{
+}
+
+void Korvane_bisAudioProcessor::setStateInformation (const void*, int)
+{
+}
+
+//==============================================================================
+juce::String Korvane_bisAudioProcessor::parameterValueText (int index) const
+{
+    if (index < 0 || index >= numParameters)
+        return {};
+
+    const auto& p = *parameters[(size_t) index];
+    const float n = p.getValue();
+    const int v = p.getIntValue();
+    char text[128] = {};
+
+    auto pick = [v] (std::initializer_list<const char*> names) -> const char*
+    {
+        return v >= 0 && v < (int) names.size() ? names.begin()[v] : "";
+    };
+
+    switch (index)
+    {
+        case korvane::param::waveform1:
+        case korvane::param::waveform2:
+            return pick ({ "off", "sawtooth", "square" });
+
+        case korvane::param::pw1:
+            std::snprintf (text, sizeof (text), "PW %d %%", (int) (n * 40.0f + 10.0f));
+            break;
+
+        case korvane::param::range1:
+        case korvane::param::range2:
+            return pick ({ "32'", "16'", "8'", "4'", "2'" });
+
+        case korvane::param::masterpitch:
+        {
+            const int cents = (int) (n * 200.0f - 100.0f);
+            std::snprintf (text, sizeof (text), "%s%d cents", cents > 0 ? "+" : "", cents);
+            break;
+        }
+
+        case korvane::param::delay2:
+        {
+            const juce::ScopedLock sl (processLock);
+            std::snprintf (text, sizeof (text), "%d ms", (int) (engine->getEnvelope2DelaySeconds() * 1000.0f + 0.5f));
+            break;
+        }
+
+        case korvane::param::lforate:
+        {
+            const juce::ScopedLock sl (processLock);
+            const float rate = juce::jmax (22050.0f, engine->getSampleRate());
+            std::snprintf (text, sizeof (text), "%1.1f Hz", (double) (rate * engine->getLfoIncrement() * 0.25f));
+            break;
+        }
+
+        case korvane::param::quality:
+            return pick ({ "good old filter", "crunchy filter", "high reso ZDF" });
+
+        default:
+            std::snprintf (text, sizeof (text), "%d ", v);
+            break;
+    }
+
+    return juce::String (text);
+}

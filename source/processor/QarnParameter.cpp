@@ -1,0 +1,69 @@
+#include "QarnParameter.h"
+
+#include <cmath>
+
+QarnParameter::QarnParameter (Korvane_bisAudioProcessor& ownerIn, const korvane::ParameterInfo& row)
+    : owner (ownerIn),
+      maxValue (row.maxValue),
+      // Hosts get the default rounded to a whole normalised value (0 or 1); the
+      // parameter itself starts at the row's default.
+      defaultValue ((int) std::lround ((double) row.defaultValue / (double) row.maxValue)),
+      value ((float) row.defaultValue / (float) row.maxValue),
+      paramId (row.id),
+      displayName (row.name)
+{
+}
+
+float QarnParameter::getValue() const
+{
+    return value.load (std::memory_order_relaxed);
+}
+
+void QarnParameter::setValue (float x)
+{
+    value.store (x, std::memory_order_relaxed);
+    intValue.store (integerFor (x), std::memory_order_relaxed);
+}
+
+int QarnParameter::integerFor (float normalised) const noexcept
+{
+    const float scaled = (float) maxValue * normalised;
+
+    // Out-of-range values are kept as given, but converting a NaN or a huge float
+    // to int is undefined behaviour: such values give 0 or a bounded integer.
+    if (! std::isfinite (scaled))
+        return 0;
+
+    constexpr float limit = 1.0e6f;
+    return (int) std::fmax (-limit, std::fmin (limit, scaled));
+}
+
+float QarnParameter::getDefaultValue() const
+{
+    return (float) defaultValue;
+}
+
+juce::String QarnParameter::getName (int) const
+{
+    return displayName;
+}
+
+juce::String QarnParameter::getLabel() const
+{
+    return {};
+}
+
+float QarnParameter::getValueForText (const juce::String& text) const
+{
+    return text.trim().getFloatValue();
+}
+
+bool QarnParameter::isMetaParameter() const
+{
+    return true;
+}
+
+juce::AudioProcessorParameter::Category QarnParameter::getCategory() const
+{
+    return genericParameter;
+}
