@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <cmath>
+#include <memory>
+
+#include "processor/ParameterInfo.h"
+
+namespace
+{
+
+const juce::File bundle { KORVANE_VST3_BUNDLE };
+
+std::unique_ptr<juce::PluginDescription> describePlugin()
+{
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> found;
+    format.findAllTypesForFile (found, bundle.getFullPathName());
+
+    if (found.size() != 1)
+        return nullptr;
+
+    return std::make_unique<juce::PluginDescription> (*found[0]);
+}
+
+std::unique_ptr<juce::AudioPluginInstance> loadPlugin (double rate = 44100.0, int block = 512)
+{
+    auto description = describePlugin();
+
+    if (description == nullptr)
+        return nullptr;
+
+    juce::VST3PluginFormat format;
+    juce::String error;
+    auto instance = format.createInstanceFromDescription (*description, rate, block, error);
+    EXPECT_TRUE (error.isEmpty()) << error;
+    return instance;
+}
+
+/** Renders blocks of the given size with a note-on at the start; returns the
+    largest absolute sample and checks that both channels carry the same finite signal. */
+float renderNote (juce::AudioPluginInstance& plugin, double rate, int blockSize, int numBlocks)
+{
+    plugin.setPlayConfigDetails (2, 2, rate, blockSize);
+    plugin.prepareToPlay (rate, blockSize);
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    float peak = 0.0f;
+
+    for (int b = 0; b < numBlocks; ++b)
+    {
+        juce::MidiBuffer midi;
+
+        if (b == 0)
+            midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+
+        buffer.clear();
+        plugin.processBlock (buffer, midi);
+
+        for (int i = 0; i < blockSize; ++i)
+        {
+            const float l = buffer.getSample (0, i);
+            const float r = buffer.getSample (1, i);
+            EXPECT_TRUE (std::isfinite (l));
+            EXPECT_EQ (l, r);
+            peak = std::max (peak, std::abs (l));
+        }
+    }
+
+    plugin.releaseResources();
+    return peak;
+}
+
+} // namespace
+
+TEST (PluginHost, BundleDescribesAnInstrument)
+{
+    ASSERT_TRUE (bundle.isDirectory()) << bundle.getFullPathName();
+
+    auto description = describePlugin();
+    ASSERT_NE (description, nullptr);
+
+    EXPECT_EQ (description->name, "Korvane-bis");
+    EXPECT_EQ (description->manufacturerName, "Brevant");
+    EXPECT_EQ (description->category, "Instrument|Synth");
+    EXPECT_TRUE (description->isInstrument);
+    EXPECT_EQ (description->pluginFormatName, "VST3");
+}
+
+TEST (PluginHost, ExposesParametersInTableOrderAndPrograms)
+{
+    auto plugin = loadPlugin();
+    ASSERT_NE (plugin, nullptr);
+
+    EXPECT_EQ (plugin->getName(), "Korvane-bis");
+    EXPECT_TRUE (plugin->acceptsMidi());
+    EXPECT_FALSE (plugin->producesMidi());
+
+    const auto& params = plugin->getParameters();
+    ASSERT_GE (params.size(), korvane::numParameters);
+
+    for (int i = 0; i < korvane::numParameters; ++i)
+    {
+        const auto& row = korvane::parameterTable[i];
+        EXPECT_EQ (params[i]->getName (128), juce::String (row.name)) << "parameter " << i;
+        EXPECT_TRUE (params[i]->isAutomatable()) << row.name;
+        EXPECT_NEAR (params[i]->getValue(), (float) row.defaultValue / (float) row.maxValue, 1.0e-6f) << row.name;
+    }
+
+    // Beyond the table, a host sees only what the VST3 wrapper adds itself
+    // (its bypass and program-list parameters), never another synth parameter.
+    for (int i = korvane::numParameters; i < params.size(); ++i)
+    {
+        const auto name = params[i]->getName (128);
+        EXPECT_TRUE (name == "Bypass" || name == "Program") << name;
+    }
+
+    EXPECT_EQ (plugin->getNumPrograms(), 128);
+}
+
+TEST (PluginHost, NoteSoundsOnBothChannels)
+{
+    auto plugin = loadPlugin();
+    ASSERT_NE (plugin, nullptr);
+
+    EXPECT_GT (renderNote (*plugin, 44100.0, 512, 20), 0.001f);
+}
+
+TEST (PluginHost, SurvivesRatesAndBlockSizes)
+{
+    auto plugin = loadPlugin();
+    ASSERT_NE (plugin, nullptr);
+
+    for (const double rate : { 44100.0, 48000.0, 96000.0 })
+    {
+        for (const int block : { 1, 2, 17, 64, 512, 1024, 4096 })
+        {
+            // About a quarter of a second at each setting.
+            const int blocks = std::max (1, (int) (rate * 0.25) / block);
+            const float peak = renderNote (*plugin, rate, block, blocks);
+            EXPECT_GT (peak, 0.001f) << rate << " Hz, block " << block;
+            EXPECT_LT (peak, 4.0f) << rate << " Hz, block " << block;
+        }
+    }
+}

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include "processor/Korvane_bisAudioProcessor.h"
+
+using korvane::numParameters;
+using korvane::parameterTable;
+
+// The table is the identity of every parameter in hosts, programs and MIDI maps:
+// ids and order must never change. Adding a parameter means appending a row.
+TEST (ParameterTable, IdsAndLimitsAreStable)
+{
+    const char* ids[] = { "volume", "vol1", "waveform1", "pw1", "range1", "vol2", "waveform2", "fine2",
+                          "range2", "masterpitch", "noise", "attack1", "sustain1", "decay1", "attack2",
+                          "decay2", "delay2", "filtermod", "filterfreq", "filterrez", "filtertype",
+                          "lforate", "lfowave", "lfopitch", "lfofilter", "glide", "glideauto",
+                          "maxvoices", "voltype", "pitchbend", "prsneq", "velocity", "filtervelo",
+                          "filtersmooth", "quality", "filterkt", "synclfo", "boost" };
+    ASSERT_EQ ((int) std::size (ids), numParameters);
+
+    for (int i = 0; i < numParameters; ++i)
+    {
+        EXPECT_STREQ (parameterTable[i].id, ids[i]);
+        EXPECT_STREQ (parameterTable[i].tag, "syn_com");
+        EXPECT_EQ (korvane::findParameterIndex (ids[i]), i);
+        EXPECT_GE (parameterTable[i].defaultValue, 0);
+        EXPECT_LE (parameterTable[i].defaultValue, parameterTable[i].maxValue);
+    }
+
+    EXPECT_EQ (korvane::findParameterIndex ("nope"), -1);
+    EXPECT_EQ (korvane::findParameterIndex (""), -1);
+    EXPECT_EQ (parameterTable[korvane::param::lforate].midiController, 1);
+}
+
+class ParameterSet : public ::testing::Test
+{
+protected:
+    Korvane_bisAudioProcessor processor;
+};
+
+TEST_F (ParameterSet, EveryIntegerSurvivesTheNormalisedRoundTrip)
+{
+    for (int i = 0; i < numParameters; ++i)
+    {
+        auto& p = processor.getParameter (i);
+
+        for (int v = 0; v <= p.getMaxValue(); ++v)
+        {
+            p.setValue ((float) v / (float) p.getMaxValue());
+            ASSERT_EQ (p.getIntValue(), v) << parameterTable[i].id;
+            ASSERT_EQ (p.getLastSetIntValue(), v) << parameterTable[i].id;
+        }
+    }
+}
+
+TEST_F (ParameterSet, StartsAtTheRowDefaults)
+{
+    EXPECT_FLOAT_EQ (processor.getParameter (0).getValue(), 64.0f / 127.0f);
+    EXPECT_EQ (processor.getParameter (0).getIntValue(), 64);
+    EXPECT_FLOAT_EQ (processor.getParameter (27).getValue(), 2.0f / 16.0f);
+    EXPECT_EQ (processor.getParameter (27).getIntValue(), 2);
+
+    // Hosts are told the default rounded to 0 or 1.
+    EXPECT_EQ (processor.getParameter (0).getDefaultValue(), 1.0f);  // 64/127 rounds up
+    EXPECT_EQ (processor.getParameter (27).getDefaultValue(), 0.0f); // 2/16 rounds down
+}
+
+TEST_F (ParameterSet, IntegerValueTruncatesAndKeepsOutOfRangeValues)
+{
+    auto& maxVoices = processor.getParameter (korvane::param::maxvoices);
+    maxVoices.setValue (1.0f);
+    EXPECT_EQ (maxVoices.getIntValue(), 16);
+    maxVoices.setValue (0.999f);
+    EXPECT_EQ (maxVoices.getIntValue(), 15);
+
+    maxVoices.setValue (2.0f);
+    EXPECT_EQ (maxVoices.getValue(), 2.0f);
+    EXPECT_EQ (maxVoices.getIntValue(), 32);
+    maxVoices.setValue (-0.5f);
+    EXPECT_EQ (maxVoices.getIntValue(), -8);
+
+    // Not-a-number must never become an undefined integer conversion.
+    maxVoices.setValue (std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ (maxVoices.getIntValue(), 0);
+}
+
+TEST_F (ParameterSet, NamesLabelsAndTextParsing)
+{
+    auto& p = processor.getParameter (korvane::param::filtervelo);
+    EXPECT_EQ (p.getName (4), "Filter Velocity");
+    EXPECT_EQ (p.getLabel(), "");
+    EXPECT_TRUE (p.isMetaParameter());
+    EXPECT_EQ (p.getValueForText ("0.25"), 0.25f);
+    EXPECT_EQ (p.getValueForText ("7"), 7.0f);
+    EXPECT_EQ (p.getValueForText ("loud"), 0.0f);
+}
+
+struct ValueTextCase
+{
+    int index;
+    int value;
+    const char* text;
+};
+
+class ParameterValueText : public ::testing::TestWithParam<ValueTextCase>
+{
+};
+
+TEST_P (ParameterValueText, LabelsTheValue)
+{
+    Korvane_bisAudioProcessor processor;
+    const auto c = GetParam();
+    auto& p = processor.getParameter (c.index);
+    p.setValue ((float) c.value / (float) p.getMaxValue());
+    EXPECT_EQ (processor.parameterValueText (c.index), juce::String (c.text));
+}
+
+INSTANTIATE_TEST_SUITE_P (Table, ParameterValueText, ::testing::Values (
+    ValueTextCase { korvane::param::range1, 2, "8'" },
+    ValueTextCase { korvane::param::range2, 0, "32'" },
+    ValueTextCase { korvane::param::range2, 4, "2'" },
+    ValueTextCase { korvane::param::pw1, 0, "PW 10 %" },
+    ValueTextCase { korvane::param::pw1, 127, "PW 50 %" },
+    ValueTextCase { korvane::param::masterpitch, 0, "-100 cents" },
+    ValueTextCase { korvane::param::masterpitch, 64, "0 cents" },
+    ValueTextCase { korvane::param::masterpitch, 127, "+100 cents" },
+    ValueTextCase { korvane::param::waveform1, 0, "off" },
+    ValueTextCase { korvane::param::waveform2, 1, "sawtooth" },
+    ValueTextCase { korvane::param::waveform1, 2, "square" },
+    ValueTextCase { korvane::param::quality, 2, "high reso ZDF" },
+    ValueTextCase { korvane::param::quality, 1, "crunchy filter" },
+    ValueTextCase { korvane::param::maxvoices, 2, "2 " },
+    ValueTextCase { korvane::param::pitchbend, 24, "24 " }));
+
+TEST (ParameterValueTextFromEngine, DelayAndLfoRateComeFromTheEngine)
+{
+    Korvane_bisAudioProcessor processor;
+    juce::AudioBuffer<float> buffer (2, 64);
+    juce::MidiBuffer midi;
+
+    auto setAndProcess = [&] (int index, int value)
+    {
+        auto& p = processor.getParameter (index);
+        p.setValue ((float) value / (float) p.getMaxValue());
+        processor.processBlock (buffer, midi);
+    };
+
+    processor.prepareToPlay (44100.0, 64);
+
+    setAndProcess (korvane::param::delay2, 127);
+    EXPECT_EQ (processor.parameterValueText (korvane::param::delay2), "1000 ms");
+    setAndProcess (korvane::param::delay2, 0);
+    EXPECT_EQ (processor.parameterValueText (korvane::param::delay2), "0 ms");
+
+    setAndProcess (korvane::param::lforate, 127);
+    EXPECT_EQ (processor.parameterValueText (korvane::param::lforate), "100.0 Hz");
+    setAndProcess (korvane::param::lforate, 25);
+    EXPECT_EQ (processor.parameterValueText (korvane::param::lforate), "0.8 Hz");
+}
