@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <vector>
 
 using korvane::NoteTable;
@@ -101,6 +102,8 @@ struct PitchCase
     double loopHz;
 };
 
+std::ostream& operator<< (std::ostream& os, const PitchCase& c)    { return os << c.name; }
+
 class WavePlayerPitch : public ::testing::TestWithParam<PitchCase>
 {
 protected:
@@ -165,20 +168,23 @@ TEST (WavePlayerPitchDetail, Note69IncrementAndDetuneInterval)
 TEST (WavePlayerWindow, PulsePositionChoosesFirstAndLastWindow)
 {
     RampTable square (kSquareStored);
+    RampTable saw (kCycleLength);
 
-    struct Case { float pulse; float low; float high; };
+    struct Case { const RampTable& table; int used; float pulse; float low; float high; };
     const Case cases[] = {
-        { 0.0f, 0.0f,        (float) kLoopLength },
-        { 0.5f, 93807.0f,    93807.0f + kLoopLength },
-        // The last window ends on the last sample the player may read.
-        { 1.0f, (float) (kSquareUsed - 1 - kLoopLength), (float) (kSquareUsed - 1) },
+        { square, kSquareUsed, 0.0f, 0.0f,        (float) kLoopLength },
+        { square, kSquareUsed, 0.5f, 93807.0f,    93807.0f + kLoopLength },
+        // The last window ends on the last sample the player may read...
+        { square, kSquareUsed, 1.0f, (float) (kSquareUsed - 1 - kLoopLength), (float) (kSquareUsed - 1) },
+        // ...which for the single-cycle table leaves only the first window.
+        { saw,    kCycleLength, 1.0f, 0.0f,       (float) kLoopLength },
     };
 
     for (const auto& c : cases)
     {
         WavePlayer player;
         player.prepare (false, 44100.0f);
-        player.selectTable (square.data(), kSquareUsed, kLoopLength, kSquareK);
+        player.selectTable (c.table.data(), c.used, kLoopLength, kSquareK);
         player.setOctave (24);
         player.startNote (100);
         player.setPulsePosition (c.pulse);
@@ -188,19 +194,23 @@ TEST (WavePlayerWindow, PulsePositionChoosesFirstAndLastWindow)
             player.nextSample();
 
         float low = 1.0e9f, high = -1.0e9f;
+        bool finite = true;
 
-        for (int i = 0; i < 5000; ++i)
+        for (int i = 0; i < 20000; ++i)
         {
             const float s = player.nextSample();
+            finite = finite && std::isfinite (s);
             low = std::min (low, s);
             high = std::max (high, s);
         }
 
-        EXPECT_GE (low, c.low) << "pulse " << c.pulse;
-        EXPECT_LE (high, c.high) << "pulse " << c.pulse;
+        SCOPED_TRACE (testing::Message() << "table " << c.used << ", pulse " << c.pulse);
+        EXPECT_TRUE (finite);
+        EXPECT_GE (low, c.low);
+        EXPECT_LE (high, c.high);
         // The whole window is played, not a part of it.
-        EXPECT_LT (low, c.low + 30.0f) << "pulse " << c.pulse;
-        EXPECT_GT (high, c.high - 30.0f) << "pulse " << c.pulse;
+        EXPECT_LT (low, c.low + 30.0f);
+        EXPECT_GT (high, c.high - 30.0f);
     }
 }
 
