@@ -1,6 +1,11 @@
 # The JUCE modules, compiled once into one static library with one set of JUCE_*
 # definitions that the plug-in wrappers, the shared code and the tests all see.
 
+# Debian's JUCE decodes images with the system libraries; the static library must
+# carry them to whatever links it, after itself on the link line.
+find_package(PNG REQUIRED)
+find_package(JPEG REQUIRED)
+
 add_library(korvane_juce STATIC)
 
 target_link_libraries(korvane_juce
@@ -12,8 +17,9 @@ target_link_libraries(korvane_juce
         juce::juce_dsp
         juce::juce_gui_extra
     PUBLIC
-        juce::juce_recommended_config_flags
-        juce::juce_recommended_warning_flags)
+        PNG::PNG
+        JPEG::JPEG
+        juce::juce_recommended_config_flags)
 
 target_compile_definitions(korvane_juce
     PUBLIC

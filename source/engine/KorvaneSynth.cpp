@@ -39,8 +39,6 @@ KorvaneSynth::KorvaneSynth (float rate)
 
         v.env1.prepare (sampleRate);
         v.env2.prepare (sampleRate);
-        v.env2.setSustain (0.0f);
-        v.env2.setRelease (0.56f);
 
         v.osc1.prepare (false, sampleRate);
         v.osc2.prepare (false, sampleRate);

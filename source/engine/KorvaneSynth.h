@@ -88,7 +88,8 @@ private:
     struct Voice
     {
         WavePlayer osc1, osc2, noise;
-        Envelope env1, env2;
+        Envelope env1 { Envelope::Role::amplitude };
+        Envelope env2 { Envelope::Role::filter };
         ClassicFilter filter;
         ZdfFilter zdf;
         double decimation1 = 0.0, decimation2 = 0.0; // the two one-pole stages after 4x oversampling

@@ -47,7 +47,7 @@ void KorvaneSynth::setParameter (int index, int value) noexcept
         case 6:  selectWave (2, value); break;
 
         case 7:
-            forEachOscillator (2, [c127] (WavePlayer& o) { o.setDetuneAmount (c127); o.recomputePitch(); });
+            forEachOscillator (2, [c127] (WavePlayer& o) { o.setDetuneAmount (c127); });
             break;
 
         case 8:  setOctave (2, value); break;
@@ -55,7 +55,7 @@ void KorvaneSynth::setParameter (int index, int value) noexcept
         case 9:
         {
             const float factor = 1.0f + (2.0f * c127 - 1.0f) / NoteTable::get()[12];
-            auto apply = [factor] (WavePlayer& o) { o.setMasterFactor (factor); o.recomputePitch(); };
+            auto apply = [factor] (WavePlayer& o) { o.setMasterFactor (factor); };
             forEachOscillator (1, apply);
             forEachOscillator (2, apply);
             break;

@@ -45,9 +45,9 @@ void WavePlayer::selectCommon (const float* newTable, int usedLength, int newLoo
     tableLength = usable ? usedLength : 0;
     loopLength = usable ? newLoopLength : 1;
 
-    // The interpolation reads one sample past the window's last index, so the
-    // window may end at tableLength - 1 at the latest.
-    maxLoopStart = usable ? usedLength - 1 - newLoopLength : 0;
+    // The interpolation reads one sample past the window's last index; tables
+    // carry that one readable sample after their used length.
+    maxLoopStart = usable ? usedLength - newLoopLength : 0;
     pulsePosition = 0.0f;
     position = 0.0;
     updateLoopWindow();

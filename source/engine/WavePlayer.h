@@ -35,12 +35,14 @@ public:
         it and re-applies the current octave with the wave's tuning constant K
         (tuning factor 1 + K / t[12]).
 
-        The player reads table indexes 0..usedLength - 1 only; the loop window is kept
-        so that its last interpolation read stays inside that range. A null table (or a
-        loop that does not fit in usedLength) leaves the player stopped and silent.
+        The loop window ranges over 0..usedLength, and interpolation reads one sample
+        past the window, so the table must hold usedLength + 1 readable samples (the
+        engine's tables carry that spare sample). A null table (or a loop that does not
+        fit in usedLength) leaves the player stopped and silent.
 
-        @param table           first sample of the wave, not owned; must outlive its use
-        @param usedLength      samples of the table the player may read (> loopLength)
+        @param table           first sample of the wave, not owned; must outlive its use;
+                               usedLength + 1 samples
+        @param usedLength      samples of the table the loop windows cover (> loopLength)
         @param loopLength      samples in one loop, >= 1
         @param tuningConstant  K of the wave in Hz (0.438 sawtooth, 0.437 square)
     */

@@ -49,7 +49,7 @@ public:
     /** The label the editor shows for parameter index's current value. */
     juce::String parameterValueText (int index) const;
 
-    QarnParameter& getParameter (int index) const { return *parameters[(size_t) index]; }
+    QarnParameter& getQarnParameter (int index) const { return *parameters[(size_t) index]; }
 
     /** The engine; replaced only by prepareToPlay with a new rate. Callers on the
         message thread hold processLock while they use it. */

@@ -167,17 +167,17 @@ TEST (WavePlayerPitchDetail, Note69IncrementAndDetuneInterval)
 //==============================================================================
 TEST (WavePlayerWindow, PulsePositionChoosesFirstAndLastWindow)
 {
+    // Tables carry one readable sample after their used length, as the engine's do.
     RampTable square (kSquareStored);
-    RampTable saw (kCycleLength);
+    RampTable saw (kCycleLength + 1);
 
     struct Case { const RampTable& table; int used; float pulse; float low; float high; };
     const Case cases[] = {
         { square, kSquareUsed, 0.0f, 0.0f,        (float) kLoopLength },
         { square, kSquareUsed, 0.5f, 93807.0f,    93807.0f + kLoopLength },
-        // The last window ends on the last sample the player may read...
-        { square, kSquareUsed, 1.0f, (float) (kSquareUsed - 1 - kLoopLength), (float) (kSquareUsed - 1) },
-        // ...which for the single-cycle table leaves only the first window.
-        { saw,    kCycleLength, 1.0f, 0.0f,       (float) kLoopLength },
+        // The last window starts at (used − loop) and interpolates up to sample used.
+        { square, kSquareUsed, 1.0f, (float) (kSquareUsed - kLoopLength), (float) kSquareUsed },
+        { saw,    kCycleLength, 1.0f, 1.0f,       (float) kCycleLength },
     };
 
     for (const auto& c : cases)

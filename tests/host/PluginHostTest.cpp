@@ -107,12 +107,17 @@ TEST (PluginHost, ExposesParametersInTableOrderAndPrograms)
         EXPECT_NEAR (params[i]->getValue(), (float) row.defaultValue / (float) row.maxValue, 1.0e-6f) << row.name;
     }
 
-    // Beyond the table, a host sees only what the VST3 wrapper adds itself
-    // (its bypass and program-list parameters), never another synth parameter.
+    // Beyond the table a host sees only what the VST3 wrapper adds itself: its
+    // bypass and program-list parameters, and the hidden parameters that carry
+    // MIDI controllers in VST3. Never another automatable synth parameter.
     for (int i = korvane::numParameters; i < params.size(); ++i)
     {
         const auto name = params[i]->getName (128);
-        EXPECT_TRUE (name == "Bypass" || name == "Program") << name;
+
+        if (name.startsWith ("MIDI CC "))
+            EXPECT_FALSE (params[i]->isAutomatable()) << name;
+        else
+            EXPECT_TRUE (name == "Bypass" || name == "Program") << name;
     }
 
     EXPECT_EQ (plugin->getNumPrograms(), 128);

@@ -41,7 +41,7 @@ TEST_F (ParameterSet, EveryIntegerSurvivesTheNormalisedRoundTrip)
 {
     for (int i = 0; i < numParameters; ++i)
     {
-        auto& p = processor.getParameter (i);
+        auto& p = processor.getQarnParameter (i);
 
         for (int v = 0; v <= p.getMaxValue(); ++v)
         {
@@ -54,19 +54,19 @@ TEST_F (ParameterSet, EveryIntegerSurvivesTheNormalisedRoundTrip)
 
 TEST_F (ParameterSet, StartsAtTheRowDefaults)
 {
-    EXPECT_FLOAT_EQ (processor.getParameter (0).getValue(), 64.0f / 127.0f);
-    EXPECT_EQ (processor.getParameter (0).getIntValue(), 64);
-    EXPECT_FLOAT_EQ (processor.getParameter (27).getValue(), 2.0f / 16.0f);
-    EXPECT_EQ (processor.getParameter (27).getIntValue(), 2);
+    EXPECT_FLOAT_EQ (processor.getQarnParameter (0).getValue(), 64.0f / 127.0f);
+    EXPECT_EQ (processor.getQarnParameter (0).getIntValue(), 64);
+    EXPECT_FLOAT_EQ (processor.getQarnParameter (27).getValue(), 2.0f / 16.0f);
+    EXPECT_EQ (processor.getQarnParameter (27).getIntValue(), 2);
 
     // Hosts are told the default rounded to 0 or 1.
-    EXPECT_EQ (processor.getParameter (0).getDefaultValue(), 1.0f);  // 64/127 rounds up
-    EXPECT_EQ (processor.getParameter (27).getDefaultValue(), 0.0f); // 2/16 rounds down
+    EXPECT_EQ (processor.getQarnParameter (0).getDefaultValue(), 1.0f);  // 64/127 rounds up
+    EXPECT_EQ (processor.getQarnParameter (27).getDefaultValue(), 0.0f); // 2/16 rounds down
 }
 
 TEST_F (ParameterSet, IntegerValueTruncatesAndKeepsOutOfRangeValues)
 {
-    auto& maxVoices = processor.getParameter (korvane::param::maxvoices);
+    auto& maxVoices = processor.getQarnParameter (korvane::param::maxvoices);
     maxVoices.setValue (1.0f);
     EXPECT_EQ (maxVoices.getIntValue(), 16);
     maxVoices.setValue (0.999f);
@@ -85,7 +85,7 @@ TEST_F (ParameterSet, IntegerValueTruncatesAndKeepsOutOfRangeValues)
 
 TEST_F (ParameterSet, NamesLabelsAndTextParsing)
 {
-    auto& p = processor.getParameter (korvane::param::filtervelo);
+    auto& p = processor.getQarnParameter (korvane::param::filtervelo);
     EXPECT_EQ (p.getName (4), "Filter Velocity");
     EXPECT_EQ (p.getLabel(), "");
     EXPECT_TRUE (p.isMetaParameter());
@@ -109,7 +109,7 @@ TEST_P (ParameterValueText, LabelsTheValue)
 {
     Korvane_bisAudioProcessor processor;
     const auto c = GetParam();
-    auto& p = processor.getParameter (c.index);
+    auto& p = processor.getQarnParameter (c.index);
     p.setValue ((float) c.value / (float) p.getMaxValue());
     EXPECT_EQ (processor.parameterValueText (c.index), juce::String (c.text));
 }
@@ -139,7 +139,7 @@ TEST (ParameterValueTextFromEngine, DelayAndLfoRateComeFromTheEngine)
 
     auto setAndProcess = [&] (int index, int value)
     {
-        auto& p = processor.getParameter (index);
+        auto& p = processor.getQarnParameter (index);
         p.setValue ((float) value / (float) p.getMaxValue());
         processor.processBlock (buffer, midi);
     };

@@ -1,0 +1,92 @@
+#pragma once
+
+namespace korvane
+{
+
+/** The per-voice filter of the "good old filter" and "crunchy filter" qualities.
+
+    Signal path: a one-pole input memory, a soft-clipping drive stage, a 10 Hz DC
+    blocker, a fixed 1000 Hz colour stage that adds a little of its band output, and a
+    classic two-integrator state-variable filter whose low-, band- or high-pass output
+    is taken. Coefficients are based on R = max (22050, sample rate). Every state is
+    flushed to 0 below kTinyThreshold (the low-pass integrators as soon as their feedback
+    falls below it), so a silent filter settles to exact zeros.
+
+    The two-integrator structure becomes unstable when g² + 2·g·k reaches 4, which the
+    100..6500 Hz cutoff range reaches at sample rates below about 40 kHz with little
+    resonance. The integrator coefficient is therefore kept within 0.9 of that limit;
+    at 44.1 kHz and above the limit never comes into play. */
+class ClassicFilter
+{
+public:
+    ClassicFilter() noexcept;
+
+    /** Sets the rate in hertz the filter runs at (> 0) and clears the states. */
+    void prepare (float sampleRate) noexcept;
+
+    /** 0 low-pass, 1 band-pass, 2 high-pass; any other value repeats the last output. */
+    void setMode (int newMode) noexcept    { mode = newMode; }
+
+    /** 0 "good old filter" (drive 2.0), 1 "crunchy filter" (drive 0.5, output × 1.8);
+        other values act as 0. */
+    void setQuality (int quality) noexcept;
+
+    /** Whether the cutoff follows the note index (see updateCutoff()). */
+    void setKeyTracking (bool shouldTrack) noexcept    { keyTracking = shouldTrack; }
+
+    /** Sets the note for key tracking; the note index is clamp (note, 48, 175) - 48,
+        so 0..127. Takes effect at the next updateCutoff(). */
+    void setNote (int note) noexcept;
+
+    /** Resonance r (normally 0..1): damping k = 2·(1 - clamp (r, 0.3, 0.968)), so 1.4 down
+        to 0.064. Takes effect at once. */
+    void setResonance (float r) noexcept;
+
+    /** Recomputes the cutoff from the shared smoothed control s: x = s², with key
+        tracking x = (x + 0.02)·0.06·t[note index] and cutoff x·6460, without it
+        x·6460 + 100; the cutoff is limited to 100..6500 Hz. */
+    void updateCutoff (float s) noexcept;
+
+    /** Filters one sample of the voice signal and returns the output of the current mode. */
+    float process (float x) noexcept;
+
+    /** Clears every state and the last output; settings are kept. */
+    void reset() noexcept;
+
+    /** The cutoff in hertz set by the last updateCutoff(), 100..6500. */
+    float getCutoffHz() const noexcept      { return cutoffHz; }
+
+    /** The damping k, 0.064..1.4. */
+    float getDamping() const noexcept       { return damping; }
+
+    /** The integrator coefficient in use (after the stability limit). */
+    double getIntegratorCoefficient() const noexcept { return g; }
+
+    int getNoteIndex() const noexcept       { return noteIndex; }
+
+private:
+    void updateIntegratorCoefficient() noexcept;
+
+    // Settings
+    float coefficientRate = 44100.0f;  // R = max (22050, sample rate)
+    double coefficientBase = 0.0;      // 6.28319 / R
+    float dcCoefficient = 0.0f;        // 6.28319·10 / R
+    float colourCoefficient = 0.0f;    // 6.28319·1000 / R
+    float cutoffHz = 100.0f;
+    float damping = 1.4f;
+    float drive = 2.0f;
+    float crunch = 1.0f;
+    double g = 0.0;
+    int mode = 0;
+    int noteIndex = 12;
+    bool keyTracking = false;
+
+    // States
+    float inputMemory = 0.0f;
+    float dcState = 0.0f;
+    float colourBand = 0.0f, colourLow = 0.0f;
+    double band = 0.0, low = 0.0;
+    float lastOutput = 0.0f;
+};
+
+} // namespace korvane

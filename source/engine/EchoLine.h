@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+
+namespace korvane
+{
+
+/** One delay line of the echo: 131072 samples allocated at construction, a write index,
+    and a read delay that glides slowly toward its target so that delay changes bend the
+    pitch instead of clicking.
+
+    Reads use 4-point Catmull-Rom interpolation around the fractional read position
+    (write index - delay); all indexes wrap modulo the line length. */
+class EchoLine
+{
+public:
+    static constexpr int length = 131072;
+    static constexpr int indexMask = length - 1;
+
+    EchoLine();
+
+    /** Sets the delay the read position glides toward, in samples; limited to
+        4..131071 so the interpolation never reads a sample not yet written. */
+    void setTargetDelay (float samples) noexcept;
+
+    /** Jumps to a delay at once (target and smoothed), in samples, limited as above. */
+    void setDelay (float samples) noexcept;
+
+    /** Moves the smoothed delay 0.000025 of the way to its target (one sample's worth). */
+    void smoothDelay() noexcept    { delay += (target - delay) * 0.000025; }
+
+    /** Reads the line at the current smoothed delay. */
+    float read() const noexcept;
+
+    /** Writes one sample at the write index and advances it. */
+    void write (float sample) noexcept
+    {
+        buffer[(size_t) writeIndex] = sample;
+        writeIndex = (writeIndex + 1) & indexMask;
+    }
+
+    /** Zeroes the stored samples; the write index and delays are kept. */
+    void clear() noexcept;
+
+    double getDelay() const noexcept        { return delay; }
+    double getTargetDelay() const noexcept  { return target; }
+    int getWriteIndex() const noexcept      { return writeIndex; }
+
+    /** Whether every stored sample is exactly 0 (a slow scan, for checks only). */
+    bool isSilent() const noexcept;
+
+private:
+    static double limitDelay (float samples) noexcept;
+
+    std::unique_ptr<float[]> buffer;
+    int writeIndex = 0;
+    // Double precision: a float delay of thousands of samples could not take the
+    // 0.000025 glide steps and would stall short of its target.
+    double target = 4.0, delay = 4.0;
+};
+
+} // namespace korvane

@@ -1,0 +1,89 @@
+#include "OutputStage.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace korvane
+{
+
+namespace
+{
+    using Coefficients = juce::dsp::IIR::Coefficients<float>;
+
+    float designFrequency (float frequency, float sampleRate) noexcept
+    {
+        return std::min (frequency, 0.45f * sampleRate);
+    }
+
+    float gainFromDecibels (float dB) noexcept
+    {
+        return std::pow (10.0f, dB / 20.0f);
+    }
+
+    constexpr float kInverseRootTwo = 0.70710678f;
+}
+
+OutputStage::OutputStage (float sampleRate)
+    : boostFilter (Coefficients::makeBandPass (sampleRate, designFrequency (900.0f, sampleRate), 0.25f)),
+      echo (sampleRate),
+      presence1 (Coefficients::makePeakFilter (sampleRate, designFrequency (8000.0f, sampleRate), 0.1f, gainFromDecibels (6.0f))),
+      presence2 (Coefficients::makePeakFilter (sampleRate, designFrequency (120.0f, sampleRate), 0.9f, gainFromDecibels (-4.0f))),
+      presence3 (Coefficients::makeHighPass (sampleRate, designFrequency (40.0f, sampleRate), 0.707f)),
+      output1 (Coefficients::makeLowPass (sampleRate, designFrequency (18000.0f, sampleRate), kInverseRootTwo)),
+      output2 (Coefficients::makeHighShelf (sampleRate, designFrequency (5000.0f, sampleRate), 0.707f, gainFromDecibels (4.0f))),
+      output3 (Coefficients::makeHighPass (sampleRate, designFrequency (25.0f, sampleRate), kInverseRootTwo))
+{
+    const auto tenMs = (int) std::floor (sampleRate * 0.01f);
+    masterGain.reset (tenMs);
+    boostAmount.reset (tenMs);
+    echoAmount.reset ((int) std::floor (sampleRate * 0.1f));
+}
+
+void OutputStage::setVolume (float c) noexcept
+{
+    masterGain.setTargetValue (0.628f * c * c);
+}
+
+void OutputStage::setBoost (float c) noexcept
+{
+    boostWanted = c > 0.01f;
+    boostAmount.setTargetValue (c);
+}
+
+void OutputStage::setEcho (float c) noexcept
+{
+    echoAmount.setTargetValue (c);
+}
+
+float OutputStage::saturate (float b) noexcept
+{
+    // tanh (1.2·b) as (1 - e^(-2.4b)) / (1 + e^(-2.4b)); the argument is limited where
+    // the result is already ±1 in float, so e^(-2.4b) cannot overflow into inf / inf.
+    const float limited = b > -30.0f ? std::min (b, 30.0f) : -30.0f;
+    const float e = std::exp (-2.4f * limited);
+    return (1.0f - e) / (1.0f + e);
+}
+
+float OutputStage::process (float x, RandomSource& random) noexcept
+{
+    float y = x * masterGain.getNextValue();
+
+    if (boostSwitch.update (boostWanted, y))
+    {
+        const float b = runFilter (boostFilter, y - 0.5f);
+        const float a = boostAmount.getNextValue();
+        y = (1.0f - a) * y + saturate (b) * 1.4f * a;
+    }
+
+    const float e = echoAmount.getNextValue();
+
+    if (e > 0.0001f)
+        y = echo.process (y, e, random);
+
+    if (presenceSwitch.update (presenceWanted, y))
+        y = runFilter (presence3, runFilter (presence2, runFilter (presence1, y)));
+
+    return runFilter (output3, runFilter (output2, runFilter (output1, y)));
+}
+
+} // namespace korvane

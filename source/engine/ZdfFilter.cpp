@@ -1,0 +1,106 @@
+#include "ZdfFilter.h"
+
+#include "DspUtil.h"
+#include "NoteTable.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace korvane
+{
+
+namespace
+{
+    constexpr float kMaxCutoffHz = 8000.0f;
+
+    // Key tracking at the lowest note and s = 0 gives about 3.5 Hz; this floor only
+    // keeps the tangent positive for inputs the control path cannot produce (NaN).
+    constexpr float kMinCutoffHz = 1.0f;
+
+    constexpr double kPi = 3.141592653589793;
+}
+
+ZdfFilter::ZdfFilter() noexcept
+{
+    prepare (44100.0f);
+}
+
+void ZdfFilter::prepare (float newSampleRate) noexcept
+{
+    sampleRate = newSampleRate;
+    updateCoefficients (lastS, lastR);
+    reset();
+}
+
+void ZdfFilter::setNote (int note) noexcept
+{
+    noteIndex = std::clamp (note, 48, 175) - 48;
+}
+
+void ZdfFilter::updateCoefficients (float s, float r) noexcept
+{
+    lastS = s;
+    lastR = r;
+
+    float x = s * s;
+    float base = 0.0f;
+
+    if (keyTracking)
+    {
+        x = (x + 0.02f) * 0.06f * NoteTable::get()[noteIndex];
+        base = -100.0f;
+    }
+
+    // The tangent below runs at twice the sample rate; 0.45 of that rate keeps it
+    // finite for rates under 17.8 kHz, which the engine (>= 16 kHz) could be given.
+    const float upper = std::min (kMaxCutoffHz, 0.9f * sampleRate);
+    const float wanted = std::min (x * 8000.0f + 25.0f + base, upper);
+    cutoffHz = wanted > kMinCutoffHz ? wanted : kMinCutoffHz;
+
+    g = std::tan (kPi * (double) cutoffHz / (2.0 * (double) sampleRate));
+
+    const float resonance = r > 0.0f ? std::min (r, 1.0f) : 0.0f;
+    k = 2.0f - 2.0f * 0.992f * resonance;
+    a1 = 1.0 / (1.0 + g * (g + (double) k));
+    a2 = g * a1;
+    a3 = g * a2;
+}
+
+float ZdfFilter::process (float input, int mode) noexcept
+{
+    const double x = input;
+    double bandOut = 0.0, lowOut = 0.0;
+
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        const double diff = x - ic2;
+        bandOut = a1 * ic1 + a2 * diff;
+        lowOut = ic2 + a2 * ic1 + a3 * diff;
+        ic1 = flushTiny (2.0 * bandOut - ic1);
+        ic2 = 2.0 * lowOut - ic2;
+
+        // Once ic2 only feeds a flushed amount into ic1, drop it too instead of letting
+        // it creep down by the tiny a3 per pass.
+        if (std::abs (ic2 * a2) < (double) kTinyThreshold)
+            ic2 = 0.0;
+    }
+
+    double out;
+
+    switch (mode)
+    {
+        case 0:  out = lowOut; break;
+        case 1:  out = bandOut; break;
+        case 2:  out = x - (double) k * bandOut - lowOut; break;
+        default: return 0.0f;
+    }
+
+    return flushTiny ((float) (out * 1.2));
+}
+
+void ZdfFilter::reset() noexcept
+{
+    ic1 = ic2 = 0.0;
+}
+
+} // namespace korvane
