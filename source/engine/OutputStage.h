@@ -18,8 +18,8 @@ namespace korvane
     boost, 100 ms for the echo amount, whole samples rounded down). Boost and presence are
     switched in and out only at a falling zero crossing of the signal they act on and keep
     their filter states while out. The standard filters are the framework's IIR filters,
-    with their states snapped to zero after every sample so that nothing decays into
-    subnormal numbers. Filter corners above 0.45 of the sample rate (the 18 kHz output
+    whose states are snapped to zero while their input is silent so that nothing decays
+    into subnormal numbers. Filter corners above 0.45 of the sample rate (the 18 kHz output
     low-pass below 40 kHz) are lowered to that value, as a corner at or past Nyquist has
     no stable design. */
 class OutputStage
@@ -62,10 +62,18 @@ public:
 private:
     using Filter = juce::dsp::IIR::Filter<float>;
 
+    // The framework snaps states below 1e-8 to zero. Doing that on every sample would
+    // break the low-frequency sections on quiet signals (a 25 Hz high-pass whose
+    // states are differences of 1e-8 would pass DC below about 4e-6), so states are
+    // only snapped while the input is silent, which is when they could otherwise decay
+    // into subnormal numbers.
     static float runFilter (Filter& filter, float x) noexcept
     {
         const float y = filter.processSample (x);
-        filter.snapToZero();
+
+        if (x == 0.0f)
+            filter.snapToZero();
+
         return y;
     }
 

@@ -9,7 +9,6 @@ namespace
 {
     constexpr float defaultEngineRate = 44100.0f;
     constexpr double defaultTempo = 120.0;
-    constexpr juce::int64 stateRestoreGuardMs = 200;
 
     // The scope copy never grows on the audio thread: blocks larger than this
     // show their most recent part.
@@ -223,32 +222,6 @@ void Korvane_bisAudioProcessor::handleControlEvent (const juce::MidiMessage& mes
     }
 }
 
-void Korvane_bisAudioProcessor::handleController (int controller, int value, int channel)
-{
-    juce::ignoreUnused (channel);
-
-    // MIDI learn takes the controller first; it arrives with the MIDI map.
-
-    if (controller == 120)
-        engine->allNotesOff();
-
-    if (controller == 64)
-    {
-        const bool down = value >= 64;
-
-        if (down != sustainPedalDown)
-        {
-            sustainPedalDown = down;
-            engine->setSustainPedal (down);
-        }
-
-        return;
-    }
-
-    // Every other controller, 120 included, goes through the MIDI map, which
-    // arrives with its own module.
-}
-
 void Korvane_bisAudioProcessor::renderNotes (const juce::MidiBuffer& midi, int numSamples)
 {
     if (engine == nullptr)
@@ -294,71 +267,6 @@ bool Korvane_bisAudioProcessor::hasEditor() const { return true; }
 juce::AudioProcessorEditor* Korvane_bisAudioProcessor::createEditor()
 {
     return new juce::GenericAudioProcessorEditor (*this);
-}
-
-//==============================================================================
-int Korvane_bisAudioProcessor::getNumPrograms()
-{
-    return numPrograms;
-}
-
-int Korvane_bisAudioProcessor::getCurrentProgram()
-{
-    return currentProgram.load();
-}
-
-void Korvane_bisAudioProcessor::setCurrentProgram (int index)
-{
-    if (index == currentProgram.load() || index < 0 || index >= numPrograms)
-        return;
-
-    currentProgram = index;
-    updateHostDisplay();
-
-    // A host that selects a program right after restoring its state must not
-    // replace the restored sound.
-    if (juce::Time::currentTimeMillis() - lastStateRestoreTime.load() >= stateRestoreGuardMs)
-        applyDefaultsToSlot (index);
-}
-
-void Korvane_bisAudioProcessor::applyDefaultsToSlot (int index)
-{
-    juce::ignoreUnused (index);
-
-    // Until banks are loaded every slot holds the initial program: all defaults.
-    const juce::ScopedLock sl (processLock);
-
-    for (int i = 0; i < numParameters; ++i)
-    {
-        const auto& row = parameterTable[i];
-        auto& p = *parameters[(size_t) i];
-        p.setValueNotifyingHost ((float) row.defaultValue / (float) row.maxValue);
-
-        const int v = p.getIntValue();
-
-        if (engine != nullptr && v >= 0 && v <= 127)
-            engine->setParameter (i, v);
-
-        midiValueCache[i] = v;
-    }
-}
-
-const juce::String Korvane_bisAudioProcessor::getProgramName (int index)
-{
-    juce::ignoreUnused (index);
-    return "Init Program";
-}
-
-void Korvane_bisAudioProcessor::changeProgramName (int, const juce::String&)
-{
-}
-
-void Korvane_bisAudioProcessor::getStateInformation (juce::MemoryBlock&)
-{
-}
-
-void Korvane_bisAudioProcessor::setStateInformation (const void*, int)
-{
 }
 
 //==============================================================================
