@@ -418,3 +418,82 @@ TEST (SustainPedalPoly, AKeyPlayedAgainUnderThePedalStaysHeld)
     h.engine.setSustainPedal (false);
     EXPECT_TRUE (sounding (h.engine.getAmpEnvelope (0)));
 }
+
+//==============================================================================
+namespace
+{
+
+std::vector<float> lfoTrace (EngineHarness& h, int numSamples)
+{
+    std::vector<float> out ((size_t) numSamples);
+
+    for (auto& s : out)
+    {
+        h.engine.nextSample();
+        s = h.engine.getLfo().getOutput();
+    }
+
+    return out;
+}
+
+} // namespace
+
+TEST (EngineLfo, SyncedRateFollowsTheHostTempo)
+{
+    struct Case { float bpm; int rate; double hz; };
+
+    // "LFO Rate" 80 → fraction 60: one cycle per beat; 127 → 1/9 beat; 70 → 2 beats.
+    const Case cases[] = { { 120.0f, 80, 2.0 }, { 60.0f, 80, 1.0 }, { 120.0f, 127, 18.0 }, { 150.0f, 70, 1.25 } };
+
+    for (const auto& c : cases)
+    {
+        EngineHarness h;
+        h.set (param::lfowave, 1).set (param::synclfo, 1).set (param::lforate, c.rate);
+        h.engine.setTempo (c.bpm);
+        EXPECT_NEAR (measureFrequency (lfoTrace (h, 4 * 44100), 44100.0), c.hz, c.hz * 0.002)
+            << c.bpm << " bpm, rate " << c.rate;
+    }
+}
+
+TEST (EngineLfo, SyncedLfoRestartsOnEveryTriggeredNote)
+{
+    EngineHarness h;
+    h.set (param::lfowave, 1).set (param::synclfo, 1).set (param::lforate, 40);
+    h.skip (10000);
+    ASSERT_GT (h.engine.getLfo().getOutput(), -0.9f);
+
+    h.engine.noteOn (60, 100);
+    h.skip (1);
+    EXPECT_LT (h.engine.getLfo().getOutput(), -0.99f); // the ramp starts again from the bottom
+
+    // Free-running, a note leaves the LFO alone.
+    EngineHarness f;
+    f.set (param::lfowave, 1).set (param::lforate, 40);
+    f.skip (10000);
+    const float before = f.engine.getLfo().getPhase();
+    f.engine.noteOn (60, 100);
+    f.skip (1);
+    EXPECT_NEAR (f.engine.getLfo().getPhase(), before + f.engine.getLfo().getIncrement(), 1.0e-5f);
+}
+
+TEST (EngineLfo, PitchModulationFollowsTheLfo)
+{
+    EngineHarness h;
+    h.plainOscillator1();
+    h.set (param::lfowave, 3).set (param::lforate, 60).set (param::lfopitch, 127);
+    h.engine.noteOn (69, 100);
+
+    float lowest = 1.0e9f, highest = 0.0f;
+
+    for (int i = 0; i < 44100; ++i)
+    {
+        h.engine.nextSample();
+        const float f = h.engine.getOscillator (0, 1).getFrequency();
+        lowest = std::min (lowest, f);
+        highest = std::max (highest, f);
+    }
+
+    // A square LFO at full depth: factor 1 ± 2 / t[12] around 478.88 table hertz.
+    EXPECT_NEAR (highest, 478.88f * (1.0f + 2.0f / 16.3516f), 0.5f);
+    EXPECT_NEAR (lowest, 478.88f * (1.0f - 2.0f / 16.3516f), 0.5f);
+}
