@@ -286,35 +286,39 @@ TEST (FilterModeOutOfRange, ClassicRepeatsItsLastOutputAndZdfFallsSilent)
 //==============================================================================
 TEST (FilterSilence, SettlesToExactZeroAfterAnyExcitation)
 {
-    // The slowest decay of each kind: lowest cutoff, highest resonance. The zero-delay
-    // filter then rings at 25 Hz with a Q of 62.5, losing 1/e every 0.8 s, so it needs
-    // about a minute to fall from full scale to the flush level.
-    constexpr float rate = 22050.0f;
-    constexpr int limitSeconds = 100;
-
-    for (int quality = 0; quality < 3; ++quality)
+    // The slowest decay of each kind: lowest cutoff, highest resonance. The classic
+    // filter is quiet within seconds; the zero-delay filter rings at 25 Hz with a Q of
+    // 62.5, losing 1/e every 0.8 s, so it needs about a minute to fall from full scale
+    // to the flush level.
+    for (const float rate : { 22050.0f, 44100.0f, 96000.0f })
     {
-        for (int mode = 0; mode < 3; ++mode)
+        for (int quality = 0; quality < 3; ++quality)
         {
-            VoiceFilter f (quality, rate, mode, 1.0f, 0.0f);
-            korvane::RandomSource random (5);
+            const int limitSeconds = quality < 2 ? 20 : 100;
 
-            for (int n = 0; n < (int) rate / 10; ++n)
-                f.process (random.nextBipolar());
+            for (int mode = 0; mode < 3; ++mode)
+            {
+                VoiceFilter f (quality, rate, mode, 1.0f, 0.0f);
+                korvane::RandomSource random (5);
 
-            int lastNonZero = -1;
+                for (int n = 0; n < (int) rate / 10; ++n)
+                    f.process (random.nextBipolar());
 
-            for (int n = 0; n < (int) rate * limitSeconds; ++n)
-                if (f.process (0.0f) != 0.0f)
-                    lastNonZero = n;
+                int lastNonZero = -1;
 
-            EXPECT_LT (lastNonZero, (int) rate * (limitSeconds - 10)) << "quality " << quality << ", mode " << mode;
+                for (int n = 0; n < (int) rate * limitSeconds; ++n)
+                    if (f.process (0.0f) != 0.0f)
+                        lastNonZero = n;
 
-            // A fresh filter fed zeros never leaves zero.
-            VoiceFilter fresh (quality, rate, mode, 1.0f, 0.0f);
+                EXPECT_LT (lastNonZero, (int) rate * (limitSeconds - 5))
+                    << rate << " Hz, quality " << quality << ", mode " << mode;
 
-            for (int n = 0; n < 1000; ++n)
-                ASSERT_EQ (fresh.process (0.0f), 0.0f);
+                // A fresh filter fed zeros never leaves zero.
+                VoiceFilter fresh (quality, rate, mode, 1.0f, 0.0f);
+
+                for (int n = 0; n < 1000; ++n)
+                    ASSERT_EQ (fresh.process (0.0f), 0.0f);
+            }
         }
     }
 }

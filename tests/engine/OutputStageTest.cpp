@@ -321,6 +321,18 @@ TEST (OutputStageSilence, BoostOffsetTransientDiesAway)
         ASSERT_LT (std::abs (out[n]), 1e-6f);
 }
 
+TEST (OutputStageSilence, QuietDcIsRemovedNotPassed)
+{
+    // The 25 Hz high-pass must block DC at any level; snapping its small states to
+    // zero while a quiet signal flows would let a DC below about 4e-6 through.
+    for (const float level : { 1e-6f, 1e-3f })
+    {
+        Stage stage;
+        const auto out = stage.render (std::vector<float> ((size_t) kRate * 2, level));
+        EXPECT_LT (std::abs (out.back()), 1e-3f * level) << level;
+    }
+}
+
 //==============================================================================
 struct ResponseCase
 {
