@@ -34,8 +34,9 @@ target_compile_definitions(korvane_juce
         # Parameter ids seen by VST3 hosts are the parameter indexes, so automation
         # stays attached to the same parameter across versions.
         JUCE_FORCE_USE_LEGACY_PARAM_IDS=1
-        # The tests load the built bundle the way a host does.
+        # The tests load the built bundles the way a host does.
         JUCE_PLUGINHOST_VST3=1
+        JUCE_PLUGINHOST_LV2=1
         JUCE_STRICT_REFCOUNTEDPOINTER=1
     INTERFACE
         $<TARGET_PROPERTY:korvane_juce,COMPILE_DEFINITIONS>)

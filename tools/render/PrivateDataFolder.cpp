@@ -1,0 +1,43 @@
+#include "PrivateDataFolder.h"
+
+#include "library/DataFolder.h"
+
+namespace korvane::render
+{
+
+PrivateDataFolder::~PrivateDataFolder()
+{
+    configHome.deleteRecursively();
+}
+
+Failure PrivateDataFolder::create (const juce::File& sourceFolder, std::unique_ptr<PrivateDataFolder>& result)
+{
+    const auto root = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                          .getNonexistentChildFile ("korvane-render-", {}, false);
+
+    if (! root.createDirectory())
+        return { exitStatus::cannotCreate, "cannot create a temporary folder in " + root.getParentDirectory().getFullPathName() };
+
+    result.reset (new PrivateDataFolder (root));
+
+    // The processor finds its folder below XDG_CONFIG_HOME; mirror that layout.
+    const auto copy = root.getChildFile ("Brevant").getChildFile ("Korvane-bis");
+
+    if (! copy.createDirectory())
+        return { exitStatus::cannotCreate, "cannot create " + copy.getFullPathName() };
+
+    if (! sourceFolder.isDirectory())
+        return Failure::none();
+
+    for (const auto& entry : juce::RangedDirectoryIterator (sourceFolder, false, "*", juce::File::findFiles))
+    {
+        const auto& file = entry.getFile();
+
+        if (! file.copyFileTo (copy.getChildFile (file.getFileName())))
+            return { exitStatus::noInput, "cannot read " + file.getFullPathName() };
+    }
+
+    return Failure::none();
+}
+
+} // namespace korvane::render
