@@ -12,10 +12,10 @@ namespace korvane
     flushed to 0 below kTinyThreshold (the low-pass integrators as soon as their feedback
     falls below it), so a silent filter settles to exact zeros.
 
-    The two-integrator structure becomes unstable when g² + 2·g·k reaches 4, which the
-    100..6500 Hz cutoff range reaches at sample rates below about 40 kHz with little
-    resonance. The integrator coefficient is therefore kept within 0.9 of that limit;
-    at 44.1 kHz and above the limit never comes into play. */
+    The two-integrator structure becomes unstable when g² + 2·g·k reaches 4, which a
+    6500 Hz cutoff with little resonance reaches at sample rates below about 39 kHz. The
+    integrator coefficient is therefore kept within 0.9 of that limit, which only comes
+    into play below 43.6 kHz. */
 class ClassicFilter
 {
 public:

@@ -13,8 +13,9 @@ namespace korvane
     Three lines A, B and C hold the same signal and are read at 7, 5 and 3 times a base
     delay D of 20 ms (so 140, 100 and 60 ms); their sum A + B - C passes a 3500 Hz
     low-pass and a 200 Hz high-pass (cookbook, Q 0.1) to give the echo signal f. The
-    lines are fed e·y - (e + 1.6)·f, a strong inverted feedback whose filtered loop gain
-    stays below one, so the echo decays by itself. A sample-and-hold LFO (a new value five
+    lines are fed e·y - (e + 1.6)·f: a strong inverted feedback, but the two low-Q
+    filters take enough away that the echo dies by itself (about 1/e per half second at
+    full amount). A sample-and-hold LFO (a new value five
     times a second) stretches D by 5·h·|2.5·f| ms, so loud echoes wander in pitch while a
     silent echo sits at exactly 20 ms. All memory is allocated at construction. */
 class Echo

@@ -294,8 +294,8 @@ TEST (OutputStageSilence, SettlesToExactZeroAfterEchoAndPresence)
     Stage stage (1.0f, 0.0f, 1.0f, true);
     stage.render (noiseBurst ((int) kRate / 2, (int) kRate / 2, 0.5f, 3));
 
-    // The echo falls by about 1/e every 0.1 s; from full scale to the flush level takes
-    // well under a minute.
+    // The echo falls by about 1/e every half second; from full scale to the flush level
+    // (some 70 times 1/e) takes under half a minute.
     int lastNonZero = -1;
 
     for (int n = 0; n < (int) kRate * 60; ++n)
