@@ -1,0 +1,120 @@
+#include "PluginState.h"
+
+#include <climits>
+#include <cstring>
+
+#include "AtoiText.h"
+#include "Utf8Text.h"
+#include "XmlFiles.h"
+
+namespace korvane
+{
+
+namespace
+{
+    constexpr char stateMagic[4] = { 'V', 'C', '2', '!' };
+}
+
+std::optional<PluginStateContent> readPluginState (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 8)
+        return {};
+
+    const auto* bytes = static_cast<const std::uint8_t*> (data);
+
+    if (std::memcmp (bytes, stateMagic, sizeof (stateMagic)) != 0)
+        return {};
+
+    const auto storedLength = (std::uint32_t) bytes[4] | ((std::uint32_t) bytes[5] << 8)
+                            | ((std::uint32_t) bytes[6] << 16) | ((std::uint32_t) bytes[7] << 24);
+
+    // Read as a signed 32-bit number, as the block's writers and readers always have.
+    if (storedLength == 0 || storedLength > (std::uint32_t) INT_MAX)
+        return {};
+
+    const auto textLength = juce::jmin ((std::size_t) storedLength, (std::size_t) sizeInBytes - 8);
+    const auto text = decodeUtf8 (reinterpret_cast<const char*> (bytes + 8), textLength);
+
+    const auto root = parseBoundedXml (text);
+
+    if (root == nullptr || root->getTagName() != "PRESET")
+        return {};
+
+    PluginStateContent content;
+    bool programSeen = false;
+
+    for (const auto* child : root->getChildIterator())
+    {
+        const auto& tag = child->getTagName();
+
+        if (tag == "BANK")
+        {
+            const int bank = atoiText (child->getStringAttribute ("NUMBERBNK"));
+
+            if (bank >= 0 && bank <= 7)
+                content.bank = bank;
+        }
+        else if (tag == "PROGRAM")
+        {
+            programSeen = true;
+            content.programName = child->getStringAttribute ("NAME");
+            const int number = atoiText (child->getStringAttribute ("NUMBER"));
+
+            if (number >= 0 && number <= 127)
+                content.programNumber = number;
+        }
+        else if (tag == "PARAM")
+        {
+            const int index = findParameterIndex (child->getStringAttribute ("ID").toRawUTF8());
+
+            if (index >= 0)
+                content.values[(size_t) index] = atoiText (child->getStringAttribute ("ValueMidi"));
+        }
+    }
+
+    if (! programSeen)
+        content.programNumber = 0;
+
+    return content;
+}
+
+void writePluginState (const PluginStateSnapshot& snapshot, juce::MemoryBlock& dest)
+{
+    juce::XmlElement preset ("PRESET");
+
+    preset.createNewChildElement ("BANK")->setAttribute ("NUMBERBNK", snapshot.bank);
+
+    auto* program = preset.createNewChildElement ("PROGRAM");
+    program->setAttribute ("NAME", snapshot.programName);
+    program->setAttribute ("NUMBER", snapshot.program);
+
+    for (int i = 0; i < numParameters; ++i)
+    {
+        const auto& row = parameterTable[i];
+
+        auto* param = preset.createNewChildElement ("PARAM");
+        param->setAttribute ("NUM", i);
+        param->setAttribute ("ID", row.id);
+        param->setAttribute ("ValueMidi", snapshot.values[(size_t) i]);
+        param->setAttribute ("ValueFloat", (double) snapshot.normalised[(size_t) i]);
+        param->addTextElement (row.name);
+    }
+
+    dest.reset();
+
+    {
+        juce::MemoryOutputStream out (dest, false);
+        out.write (stateMagic, sizeof (stateMagic));
+        out.writeInt (0); // the length, filled in below
+        preset.writeTo (out, juce::XmlElement::TextFormat().singleLine());
+        out.writeByte (0);
+    }
+
+    const auto length = (std::uint32_t) dest.getSize() - 9;
+    auto* header = static_cast<std::uint8_t*> (dest.getData());
+
+    for (int i = 0; i < 4; ++i)
+        header[4 + i] = (std::uint8_t) ((length >> (8 * i)) & 0xff);
+}
+
+} // namespace korvane

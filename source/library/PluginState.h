@@ -1,0 +1,54 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "processor/ParameterInfo.h"
+
+namespace korvane
+{
+
+/** What the plug-in state block that hosts keep in their projects says: the
+    current bank by number, the current program's slot and name, and each
+    parameter's value on its integer scale. The bank's programs stay in its file. */
+struct PluginStateContent
+{
+    /** The bank to read again; none when the state names no bank within 0..7. */
+    std::optional<int> bank;
+
+    /** The current slot; 0 when the state has no "PROGRAM" element, none when
+        it has one but no number within 0..127. */
+    std::optional<int> programNumber;
+
+    /** The program's name as written (empty when missing). */
+    juce::String programName;
+
+    /** "ValueMidi" per parameter, where the state gives one. */
+    std::array<std::optional<std::int32_t>, numParameters> values;
+};
+
+/** Reads a state block: "VC2!", a little-endian length, the UTF-8 text of a
+    "PRESET" document and a zero byte. Returns nothing for a block that is too
+    short, has another magic, a length of 0 or above 2^31 - 1, text that does not
+    parse, or another root. Safe for any bytes: malformed UTF-8 is replaced,
+    and text that declares a DTD or carries more markup than maxXmlMarkupCount
+    is refused unparsed. Integer attributes read as atoi reads them. */
+std::optional<PluginStateContent> readPluginState (const void* data, int sizeInBytes);
+
+/** What a state block is written from. */
+struct PluginStateSnapshot
+{
+    int bank = 0;
+    int program = 0;
+    juce::String programName;
+    std::array<float, numParameters> normalised {}; // each parameter's value
+    std::array<int, numParameters> values {};       // and its integer value, trunc(maximum × value)
+};
+
+/** Writes the state block of snapshot into dest (replacing its contents). */
+void writePluginState (const PluginStateSnapshot& snapshot, juce::MemoryBlock& dest);
+
+} // namespace korvane
