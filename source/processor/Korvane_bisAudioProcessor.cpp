@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "library/DataFolder.h"
+
 using korvane::numParameters;
 using korvane::parameterTable;
 
@@ -18,7 +20,9 @@ namespace
 Korvane_bisAudioProcessor::Korvane_bisAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      midiMapFile (korvane::userDataFolder().getChildFile ("MidiMap.xml")),
+      settingsFile (korvane::userDataFolder().getChildFile ("Settings.xml"))
 {
     for (int i = 0; i < numParameters; ++i)
     {
@@ -32,8 +36,13 @@ Korvane_bisAudioProcessor::Korvane_bisAudioProcessor()
 
     engineRebuilding = true;
 
+    // The map starts at its defaults; a missing or broken file keeps them.
+    loadMidiMap (midiMapFile.getFullPathName());
+
     engineSampleRate = defaultEngineRate;
     engine = std::make_unique<korvane::KorvaneSynth> (defaultEngineRate);
+
+    loadSettings();
 
     scopeCapacity = minimumScopeCapacity;
     scopeBuffer.setSize (1, scopeCapacity);
@@ -47,6 +56,9 @@ Korvane_bisAudioProcessor::Korvane_bisAudioProcessor()
 
 Korvane_bisAudioProcessor::~Korvane_bisAudioProcessor()
 {
+    saveSettings();
+    saveMidiMap (midiMapFile.getFullPathName());
+
     engineRebuilding = true;
 
     const juce::ScopedLock sl (processLock);

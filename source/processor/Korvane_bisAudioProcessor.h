@@ -8,6 +8,8 @@
 #include <memory>
 
 #include "engine/KorvaneSynth.h"
+#include "library/GlobalSettings.h"
+#include "library/MidiMap.h"
 #include "QarnParameter.h"
 
 /** The object the host creates: owns the parameters, the engine, the keyboard
@@ -69,9 +71,46 @@ public:
     /** Tooltips, window size and MIDI channel (0 omni, 1..16), read by the audio thread. */
     std::array<std::atomic<int>, 3> globalSettings {};
 
+    /** Stores a global setting (an index outside 0..2 is ignored, the value is
+        limited to the setting's range). A real change of the MIDI channel releases
+        notes 48..96, so that notes started on the old channel do not hang. */
+    void changeSetting (int index, int value);
+
+    /** Reads Settings.xml from the data folder; a missing or broken file gives the defaults. */
+    void loadSettings();
+
+    /** Writes Settings.xml to the data folder; false when it could not be written. */
+    bool saveSettings() const;
+
+    //==============================================================================
+    /** Controller bindings per parameter and the learn target; the editor reads and
+        edits the bindings here. Learn through the processor's calls below. */
+    korvane::MidiMap midiMap;
+
+    /** Learns parameter index's binding from the next accepted controller messages. */
+    void beginMidiLearn (int index);
+
+    /** Ends the learn, keeping the binding learnt. */
+    void finishMidiLearn();
+
+    /** Ends the learn and restores the binding as it was when the learn began. */
+    void cancelMidiLearn();
+
+    /** Applies the map file at path (an absolute path); false, with the map
+        unchanged, when it is missing, unreadable or not a MIDI map. */
+    bool loadMidiMap (const juce::String& path);
+
+    /** Writes the map to path (an absolute path), whole or not at all; false when
+        it could not be written. */
+    bool saveMidiMap (const juce::String& path) const;
+
+    /** MidiMap.xml in the data folder: read at construction, written at destruction. */
+    const juce::File& getMidiMapFile() const noexcept { return midiMapFile; }
+
 private:
     void handleControlEvent (const juce::MidiMessage& message);
     void handleController (int controller, int value, int channel);
+    void handleMappedController (int controller, int value, int channel);
     void applyPendingParameterChanges();
     void passHostTempo();
     void renderNotes (const juce::MidiBuffer& midi, int numSamples);
@@ -89,6 +128,9 @@ private:
 
     bool sustainPedalDown = false; // audio thread only
     int scopeCapacity = 0;
+
+    // Fixed at construction, so the files written at destruction are those read.
+    const juce::File midiMapFile, settingsFile;
 
     std::atomic<int> currentProgram { -1 };
     std::atomic<juce::int64> lastStateRestoreTime { 0 };

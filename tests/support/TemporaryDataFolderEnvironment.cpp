@@ -1,7 +1,8 @@
-// Every processor constructed by this test binary reads and writes its data
-// folder; this gives the whole run an empty temporary one, whatever the calling
-// environment says, so no test touches the user's files or another test
-// process's (ctest runs each test in a process of its own, several at a time).
+// Every processor reads its data folder when constructed and writes it when
+// destroyed. Each test of this binary therefore runs with an empty temporary data
+// folder of its own, whatever the calling environment says: no test touches the
+// user's files, sees what an earlier test left behind, or meets another test
+// process (ctest runs several at a time).
 
 #include <gtest/gtest.h>
 
@@ -12,17 +13,21 @@
 namespace
 {
 
-class TemporaryDataFolderEnvironment : public ::testing::Environment
+class TemporaryDataFolderPerTest : public ::testing::EmptyTestEventListener
 {
 public:
-    void SetUp() override    { folder = std::make_unique<korvane::test::TemporaryDataFolder>(); }
-    void TearDown() override { folder.reset(); }
+    // The test's fixture is built after OnTestStart and destroyed before OnTestEnd.
+    void OnTestStart (const ::testing::TestInfo&) override { folder = std::make_unique<korvane::test::TemporaryDataFolder>(); }
+    void OnTestEnd (const ::testing::TestInfo&) override   { folder.reset(); }
 
 private:
     std::unique_ptr<korvane::test::TemporaryDataFolder> folder;
 };
 
-[[maybe_unused]] auto* const environment
-    = ::testing::AddGlobalTestEnvironment (new TemporaryDataFolderEnvironment);
+const bool installed = []
+{
+    ::testing::UnitTest::GetInstance()->listeners().Append (new TemporaryDataFolderPerTest);
+    return true;
+}();
 
 } // namespace
