@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "library/DataFolder.h"
+#include "library/FactoryBanks.h"
 
 using korvane::numParameters;
 using korvane::parameterTable;
@@ -24,6 +25,12 @@ Korvane_bisAudioProcessor::Korvane_bisAudioProcessor()
       midiMapFile (korvane::userDataFolder().getChildFile ("MidiMap.xml")),
       settingsFile (korvane::userDataFolder().getChildFile ("Settings.xml"))
 {
+    // The bank paths; no file is touched before the engine exists.
+    korvane::ProgramLibrary::Sound& sound = *this;
+    library = std::make_unique<korvane::ProgramLibrary> (sound, processLock, userMessages,
+                                                         korvane::userDataFolder(),
+                                                         korvane::findFactoryBankFolder());
+
     for (int i = 0; i < numParameters; ++i)
     {
         auto* p = new QarnParameter (*this, parameterTable[i]);
@@ -48,7 +55,8 @@ Korvane_bisAudioProcessor::Korvane_bisAudioProcessor()
     scopeBuffer.setSize (1, scopeCapacity);
     scopeBuffer.clear();
 
-    currentProgram = -1;
+    // Initial programs, user bank, factory copies, bank 0; then slot 0 applies.
+    library->initialise();
     setCurrentProgram (0);
 
     engineRebuilding = false;

@@ -10,12 +10,16 @@
 #include "engine/KorvaneSynth.h"
 #include "library/GlobalSettings.h"
 #include "library/MidiMap.h"
+#include "library/ProgramLibrary.h"
+#include "library/UserMessages.h"
+#include "MessageThreadCall.h"
 #include "QarnParameter.h"
 
 /** The object the host creates: owns the parameters, the engine, the keyboard
     state shared with the on-screen keyboard and the oscilloscope copy, and turns
     host MIDI and parameter changes into engine calls block by block. */
-class Korvane_bisAudioProcessor : public juce::AudioProcessor
+class Korvane_bisAudioProcessor : public juce::AudioProcessor,
+                                  private korvane::ProgramLibrary::Sound
 {
 public:
     static constexpr int numPrograms = 128;
@@ -107,7 +111,50 @@ public:
     /** MidiMap.xml in the data folder: read at construction, written at destruction. */
     const juce::File& getMidiMapFile() const noexcept { return midiMapFile; }
 
+    //==============================================================================
+    // The sound library (programs and banks); the editor calls these on the message thread.
+
+    /** Makes record the current sound (import, paste, state restore). */
+    void applyProgram (const korvane::Program& record) { library->applyProgram (record); }
+
+    /** Selects and applies slot, even when it is already current. */
+    void selectProgram (int slot) { library->selectProgram (slot); }
+
+    /** Reads bank index (0..7) for the bank menu; false when its file cannot be read. */
+    bool selectBank (int index) { return library->selectBank (index); }
+
+    /** Stores the current sound as name into slot of the user bank and writes its file. */
+    void storeProgram (int slot, const juce::String& name) { library->storeProgram (slot, name); }
+
+    /** Resets slot of the user bank and writes its file. */
+    void deleteProgram (int slot) { library->deleteProgram (slot); }
+
+    /** Exchanges two slots of the user bank and writes its file. */
+    void swapPrograms (int slotA, int slotB) { library->swapPrograms (slotA, slotB); }
+
+    /** Copies the current slot's stored record into the clipboard. */
+    void copyProgram() { library->copyProgram(); }
+
+    /** Pastes the clipboard into slot and the current sound, then rewrites the current bank. */
+    void pasteProgram (int slot) { library->pasteProgram (slot); }
+
+    /** Stores the current sound as name into the current slot and rewrites the current bank's file. */
+    void overwriteCurrentBank (const juce::String& name) { library->overwriteCurrentBank (name); }
+
+    /** The library itself: banks, records, current bank, state-restore flag. */
+    korvane::ProgramLibrary& getLibrary() const noexcept { return *library; }
+
+    /** Alerts and dialogs raised for the user; kept until the editor attaches itself. */
+    korvane::UserMessages userMessages;
+
 private:
+    // korvane::ProgramLibrary::Sound
+    int getParameterValue (int index) const override;
+    float getParameterNormalised (int index) const override;
+    void applyPlan (const korvane::ProgramPlan& plan) override;
+    void announcePlan (const korvane::ProgramPlan& plan) override;
+    void announceProgramChange() override;
+
     void handleControlEvent (const juce::MidiMessage& message);
     void handleController (int controller, int value, int channel);
     void handleMappedController (int controller, int value, int channel);
@@ -115,7 +162,6 @@ private:
     void passHostTempo();
     void renderNotes (const juce::MidiBuffer& midi, int numSamples);
     void copyToScope (const juce::AudioBuffer<float>& buffer, int numSamples, bool silent);
-    void applyDefaultsToSlot (int index);
 
     std::array<QarnParameter*, korvane::numParameters> parameters {};
 
@@ -132,8 +178,10 @@ private:
     // Fixed at construction, so the files written at destruction are those read.
     const juce::File midiMapFile, settingsFile;
 
-    std::atomic<int> currentProgram { -1 };
-    std::atomic<juce::int64> lastStateRestoreTime { 0 };
+    // Tells the host of a program change; from a block, later on the message thread.
+    MessageThreadCall hostDisplayUpdate { [this] { updateHostDisplay(); } };
+
+    std::unique_ptr<korvane::ProgramLibrary> library;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Korvane_bisAudioProcessor)
 };

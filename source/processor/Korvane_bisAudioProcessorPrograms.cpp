@@ -1,14 +1,10 @@
-// The host's program interface and the plug-in state.
+// The host's program interface, the plug-in state, and the sound that the
+// library's programs are applied to.
 
 #include "Korvane_bisAudioProcessor.h"
 
 using korvane::numParameters;
 using korvane::parameterTable;
-
-namespace
-{
-    constexpr juce::int64 stateRestoreGuardMs = 200;
-}
 
 int Korvane_bisAudioProcessor::getNumPrograms()
 {
@@ -17,60 +13,99 @@ int Korvane_bisAudioProcessor::getNumPrograms()
 
 int Korvane_bisAudioProcessor::getCurrentProgram()
 {
-    return currentProgram.load();
+    return library->getCurrentProgram();
 }
 
 void Korvane_bisAudioProcessor::setCurrentProgram (int index)
 {
-    if (index == currentProgram.load() || index < 0 || index >= numPrograms)
-        return;
-
-    currentProgram = index;
-    updateHostDisplay();
-
-    // A host that selects a program right after restoring its state must not
-    // replace the restored sound.
-    if (juce::Time::currentTimeMillis() - lastStateRestoreTime.load() >= stateRestoreGuardMs)
-        applyDefaultsToSlot (index);
+    library->setCurrentProgram (index);
 }
 
-void Korvane_bisAudioProcessor::applyDefaultsToSlot (int index)
+const juce::String Korvane_bisAudioProcessor::getProgramName (int index)
 {
-    juce::ignoreUnused (index);
+    return library->getProgramName (index);
+}
 
-    // Until banks are loaded every slot holds the initial program: all defaults.
+void Korvane_bisAudioProcessor::changeProgramName (int index, const juce::String& newName)
+{
+    library->changeProgramName (index, newName);
+}
+
+void Korvane_bisAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    library->getState (destData);
+}
+
+void Korvane_bisAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    library->setState (data, sizeInBytes);
+}
+
+//==============================================================================
+int Korvane_bisAudioProcessor::getParameterValue (int index) const
+{
+    return parameters[(size_t) index]->getIntValue();
+}
+
+float Korvane_bisAudioProcessor::getParameterNormalised (int index) const
+{
+    return parameters[(size_t) index]->getValue();
+}
+
+void Korvane_bisAudioProcessor::applyPlan (const korvane::ProgramPlan& plan)
+{
+    // Held by the library already (or by the block a program change came from);
+    // taken again so that this can never run beside a block.
     const juce::ScopedLock sl (processLock);
 
     for (int i = 0; i < numParameters; ++i)
     {
         const auto& row = parameterTable[i];
-        auto& p = *parameters[(size_t) i];
-        p.setValueNotifyingHost ((float) row.defaultValue / (float) row.maxValue);
+        parameters[(size_t) i]->setValue ((float) row.defaultValue / (float) row.maxValue);
+    }
 
-        const int v = p.getIntValue();
+    bool named[numParameters] = {};
 
-        if (engine != nullptr && v >= 0 && v <= 127)
+    for (int s = 0; s < plan.numSteps; ++s)
+    {
+        const auto& step = plan.steps[(size_t) s];
+        auto& p = *parameters[(size_t) step.parameter];
+        p.setValue ((float) step.midiValue / (float) p.getMaxValue());
+        named[step.parameter] = true;
+
+        if (step.reachesEngine() && engine != nullptr)
+            engine->setParameter (step.parameter, p.getIntValue());
+    }
+
+    for (int i = 0; i < numParameters; ++i)
+    {
+        const int v = parameters[(size_t) i]->getIntValue();
+
+        // A parameter the record does not name is at its default now, and the
+        // engine must not keep the value of the sound before.
+        if (! named[i] && engine != nullptr)
             engine->setParameter (i, v);
 
         midiValueCache[i] = v;
     }
 }
 
-const juce::String Korvane_bisAudioProcessor::getProgramName (int index)
+void Korvane_bisAudioProcessor::announcePlan (const korvane::ProgramPlan& plan)
 {
-    juce::ignoreUnused (index);
-    return "Init Program";
+    // The same notifications, in the same order, as setting each value with
+    // setValueNotifyingHost; JUCE's path allocates nothing, also in its VST3
+    // wrapper (which only caches values set off the message thread).
+    for (int s = 0; s < plan.numSteps; ++s)
+    {
+        const auto& step = plan.steps[(size_t) s];
+        auto& p = *parameters[(size_t) step.parameter];
+        p.sendValueChangedMessageToListeners ((float) step.midiValue / (float) p.getMaxValue());
+    }
 }
 
-void Korvane_bisAudioProcessor::changeProgramName (int, const juce::String&)
+void Korvane_bisAudioProcessor::announceProgramChange()
 {
+    // Answering a display change makes JUCE's VST3 wrapper build strings, so a
+    // change made from within a block reaches the host from the message thread.
+    hostDisplayUpdate.call();
 }
-
-void Korvane_bisAudioProcessor::getStateInformation (juce::MemoryBlock&)
-{
-}
-
-void Korvane_bisAudioProcessor::setStateInformation (const void*, int)
-{
-}
-

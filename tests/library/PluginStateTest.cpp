@@ -1,0 +1,305 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "LibraryFixture.h"
+#include "ProcessorLibraryFixture.h"
+#include "library/PluginState.h"
+
+using namespace korvane;
+using korvane::test::ProcessorLibraryFixture;
+
+namespace
+{
+
+/** A state block around text: magic, length (the text's unless given), text, zero byte. */
+juce::MemoryBlock stateBlock (const juce::String& text, std::optional<std::uint32_t> length = {})
+{
+    const auto* utf8 = text.toRawUTF8();
+    const auto n = (std::uint32_t) std::strlen (utf8);
+    const auto stored = length.value_or (n);
+
+    juce::MemoryBlock block;
+    block.append ("VC2!", 4);
+
+    for (int i = 0; i < 4; ++i)
+    {
+        const auto b = (char) ((stored >> (8 * i)) & 0xff);
+        block.append (&b, 1);
+    }
+
+    block.append (utf8, n);
+    block.append ("", 1);
+    return block;
+}
+
+juce::String preset (const juce::String& children)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <PRESET>" + children + "</PRESET>";
+}
+
+void restore (Korvane_bisAudioProcessor& p, const juce::MemoryBlock& block)
+{
+    p.setStateInformation (block.getData(), (int) block.getSize());
+}
+
+juce::String textOf (const juce::MemoryBlock& block)
+{
+    return juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + 8, (int) block.getSize() - 9);
+}
+
+} // namespace
+
+using PluginState = ProcessorLibraryFixture;
+
+TEST_F (PluginState, BlockLayout)
+{
+    auto p = makeProcessor();
+    p->selectProgram (3);
+
+    juce::MemoryBlock block;
+    p->getStateInformation (block);
+    const auto* bytes = static_cast<const std::uint8_t*> (block.getData());
+
+    ASSERT_GT (block.getSize(), 9u);
+    EXPECT_EQ (std::memcmp (bytes, "VC2!", 4), 0);
+    const auto length = (std::uint32_t) bytes[4] | ((std::uint32_t) bytes[5] << 8) | ((std::uint32_t) bytes[6] << 16) | ((std::uint32_t) bytes[7] << 24);
+    EXPECT_EQ (length, block.getSize() - 9);
+    EXPECT_EQ (bytes[block.getSize() - 1], 0);
+
+    const auto text = textOf (block);
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <PRESET><BANK NUMBERBNK=\"0\"/>"
+                                  "<PROGRAM NAME=\"Init Program\" NUMBER=\"3\"/>"
+                                  "<PARAM NUM=\"0\" ID=\"volume\" ValueMidi=\"64\" ValueFloat=\"")) << text;
+    EXPECT_TRUE (text.contains ("<PARAM NUM=\"2\" ID=\"waveform1\" ValueMidi=\"1\" ValueFloat=\"0.5\">Waveform1</PARAM>")) << text;
+    EXPECT_TRUE (text.contains ("<PARAM NUM=\"27\" ID=\"maxvoices\" ValueMidi=\"2\" ValueFloat=\"0.125\">Max Voices</PARAM>"));
+    EXPECT_TRUE (text.endsWith ("<PARAM NUM=\"37\" ID=\"boost\" ValueMidi=\"0\" ValueFloat=\"0.0\">Boost Spkr</PARAM></PRESET>")) << text;
+    EXPECT_FALSE (text.containsChar ('\n'));
+
+    const auto xml = juce::parseXML (text);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getNumChildElements(), 2 + numParameters);
+}
+
+// Saved by one instance and restored by a fresh one: the same slot, bank, name,
+// parameters and sound.
+TEST_F (PluginState, RoundTripBetweenTwoInstances)
+{
+    auto a = makeProcessor();
+    a->selectProgram (5);
+
+    auto named = makeInitProgram (5);
+    setNameField (named.name, juce::CharPointer_UTF8 ("Br\xc3\xbc" "cke & <Bass> \"1\""));
+    a->applyProgram (named);
+
+    const int values[][2] = { { param::vol2, 100 }, { param::waveform1, 2 }, { param::range2, 3 }, { param::fine2, 20 },
+                              { param::noise, 15 }, { param::filterfreq, 70 }, { param::filterrez, 60 },
+                              { param::filtertype, 1 }, { param::lfowave, 4 }, { param::lfopitch, 30 },
+                              { param::maxvoices, 5 }, { param::voltype, 40 }, { param::boost, 20 },
+                              { param::quality, 2 }, { param::velocity, 3 } };
+
+    for (const auto& v : values)
+        setInt (*a, v[0], v[1]);
+
+    juce::MemoryBlock block;
+    a->getStateInformation (block);
+
+    auto b = makeProcessor();
+    restore (*b, block);
+
+    EXPECT_EQ (b->getCurrentProgram(), 5);
+    EXPECT_EQ (b->getLibrary().getCurrentBank(), 0);
+    EXPECT_EQ (b->getProgramName (5), juce::CharPointer_UTF8 ("Br\xc3\xbc" "cke & <Bass> \"1\""));
+    EXPECT_TRUE (b->getLibrary().stateRestored.load());
+
+    for (int i = 0; i < numParameters; ++i)
+    {
+        EXPECT_EQ (intValue (*b, i), intValue (*a, i)) << parameterTable[i].id;
+        EXPECT_EQ (b->getQarnParameter (i).getValue(), a->getQarnParameter (i).getValue()) << parameterTable[i].id;
+    }
+
+    const auto soundA = renderNote (*a);
+    const auto soundB = renderNote (*b);
+    ASSERT_EQ (soundA.size(), soundB.size());
+    EXPECT_GT (*std::max_element (soundB.begin(), soundB.end()), 0.01f);
+
+    for (size_t i = 0; i < soundA.size(); ++i)
+        ASSERT_EQ (soundA[i], soundB[i]) << "sample " << i;
+
+    // And the state written after a restore is the state restored.
+    juce::MemoryBlock again;
+    b->getStateInformation (again);
+    EXPECT_EQ (textOf (again), textOf (block));
+}
+
+// A state that names only glide gives slot 0, no name, glide 90 and defaults.
+TEST_F (PluginState, GlideOnlyState)
+{
+    auto p = makeProcessor();
+    p->selectProgram (3);
+    setInt (*p, param::volume, 3);
+    setInt (*p, param::filterfreq, 100);
+    juce::AudioBuffer<float> buffer (2, 64);
+    juce::MidiBuffer midi;
+    p->processBlock (buffer, midi);
+
+    restore (*p, stateBlock (preset ("<PARAM ID=\"glide\" ValueMidi=\"90\"/>")));
+
+    EXPECT_EQ (p->getCurrentProgram(), 0);
+    EXPECT_EQ (getProgramName (p->getLibrary().getAppliedProgram (0)), juce::String());
+    EXPECT_EQ (intValue (*p, param::glide), 90);
+    EXPECT_EQ (p->getEngine().getLastAppliedValue (param::glide), 90);
+    expectDefaults (*p, param::glide);
+}
+
+TEST_F (PluginState, ValueMidiCountsValueFloatDoesNot)
+{
+    auto p = makeProcessor();
+    restore (*p, stateBlock (preset ("<PROGRAM NAME=\"X\" NUMBER=\"2\"/>"
+                                     "<PARAM NUM=\"0\" ID=\"volume\" ValueMidi=\"10\" ValueFloat=\"0.9\">Volume</PARAM>"
+                                     "<PARAM NUM=\"27\" ID=\"maxvoices\" ValueFloat=\"1.0\"/>"
+                                     "<PARAM ID=\"decay1\" ValueMidi=\"  -7xyz\"/>"
+                                     "<PARAM ID=\"nosuch\" ValueMidi=\"5\"/><PARAM ID=\"Volume\" ValueMidi=\"5\"/>"
+                                     "<PARAM ID=\"pw1\" ValueMidi=\"20\"/><PARAM ID=\"pw1\" ValueMidi=\"21\"/>"
+                                     "<SOMETHING ID=\"glide\" ValueMidi=\"5\"/>")));
+
+    EXPECT_EQ (p->getCurrentProgram(), 2);
+    EXPECT_EQ (intValue (*p, param::volume), 10);
+    EXPECT_EQ (intValue (*p, param::maxvoices), 0) << "a PARAM without ValueMidi reads 0";
+    EXPECT_EQ (intValue (*p, param::decay1), -7);
+    EXPECT_EQ (intValue (*p, param::pw1), 21);
+    EXPECT_EQ (intValue (*p, param::glide), 0);
+    EXPECT_EQ (p->getProgramName (2), "X");
+}
+
+// A block that is no state changes nothing but the time of the restore.
+TEST_F (PluginState, BadBlocksChangeNothingButTheRestoreTime)
+{
+    auto p = makeProcessor();
+    juce::int64 now = 5000000;
+    p->getLibrary().setClock ([&now] { return now; });
+    p->selectProgram (4);
+    setInt (*p, param::volume, 11);
+
+    const juce::MemoryBlock blocks[] = {
+        {},
+        juce::MemoryBlock ("VC2!\x05\0\0\0", 8),
+        [] { auto b = stateBlock (preset ("<PARAM ID=\"volume\" ValueMidi=\"1\"/>")); static_cast<char*> (b.getData())[0] = 'X'; return b; }(),
+        stateBlock (preset ("<PARAM ID=\"volume\" ValueMidi=\"1\"/>"), 0u),
+        stateBlock (preset ("<PARAM ID=\"volume\" ValueMidi=\"1\"/>"), 0x80000000u),
+        stateBlock (preset ("<PARAM ID=\"volume\" ValueMidi=\"1\"/>"), 0xffffffffu),
+        stateBlock ("not xml at all"),
+        stateBlock ("<preset><PARAM ID=\"volume\" ValueMidi=\"1\"/></preset>"),
+        stateBlock ("<OTHER><PARAM ID=\"volume\" ValueMidi=\"1\"/></OTHER>"),
+        stateBlock ("<!DOCTYPE PRESET [<!ENTITY a \"&a;&a;\">]><PRESET><PROGRAM NAME=\"&a;\"/></PRESET>"),
+        stateBlock ("<PRESET>" + juce::String::repeatedString ("<A>", 5000) + "</PRESET>"),
+    };
+
+    for (const auto& block : blocks)
+    {
+        now += 1000;
+        restore (*p, block);
+        EXPECT_EQ (p->getLibrary().getLastStateRestoreTime(), now);
+        EXPECT_EQ (p->getCurrentProgram(), 4);
+        EXPECT_EQ (intValue (*p, param::volume), 11);
+        EXPECT_FALSE (p->getLibrary().stateRestored.load());
+    }
+
+    p->setStateInformation (nullptr, 100);
+    EXPECT_EQ (intValue (*p, param::volume), 11);
+}
+
+// Out-of-range bank and slot numbers are ignored for their own field only.
+TEST_F (PluginState, FieldsOutOfRangeAreIgnored)
+{
+    auto p = makeProcessor();
+    p->selectProgram (6);
+
+    struct Case { const char* children; int program; int volume; const char* name; };
+    const Case cases[] = {
+        { "<BANK NUMBERBNK=\"8\"/><PROGRAM NAME=\"A\" NUMBER=\"3\"/><PARAM ID=\"volume\" ValueMidi=\"1\"/>", 3, 1, "A" },
+        { "<BANK NUMBERBNK=\"-1\"/><PROGRAM NAME=\"B\" NUMBER=\"128\"/><PARAM ID=\"volume\" ValueMidi=\"2\"/>", 3, 2, "B" },
+        { "<PROGRAM NAME=\"C\" NUMBER=\"-4\"/><PARAM ID=\"volume\" ValueMidi=\"3\"/>", 3, 3, "C" },
+        { "<PROGRAM NAME=\"D\" NUMBER=\"99999999999999\"/><PARAM ID=\"volume\" ValueMidi=\"4\"/>", 3, 4, "D" },
+        { "<PROGRAM NAME=\"E\"/><PARAM ID=\"volume\" ValueMidi=\"5\"/>", 0, 5, "E" },
+        { "<PROGRAM NAME=\"F\" NUMBER=\"9\"/><PROGRAM NAME=\"G\" NUMBER=\"200\"/>", 9, 64, "G" },
+    };
+
+    for (const auto& c : cases)
+    {
+        restore (*p, stateBlock (preset (c.children)));
+        EXPECT_EQ (p->getLibrary().getCurrentBank(), 0) << c.children;
+        EXPECT_EQ (p->getCurrentProgram(), c.program) << c.children;
+        EXPECT_EQ (intValue (*p, param::volume), c.volume) << c.children;
+        EXPECT_EQ (p->getProgramName (c.program), c.name) << c.children;
+    }
+}
+
+TEST_F (PluginState, NamedBankIsReadAgainAndAnUnreadableOneIsKeptOut)
+{
+    auto fourth = test::makeNamedBank ("Four");
+    test::writeBankTo (folder.file (bankTable[4].fileName), *fourth);
+
+    auto p = makeProcessor();
+    restore (*p, stateBlock (preset ("<BANK NUMBERBNK=\"4\"/><PROGRAM NAME=\"Mine\" NUMBER=\"1\"/>")));
+    EXPECT_EQ (p->getLibrary().getCurrentBank(), 4);
+    EXPECT_EQ (p->getProgramName (2), "Four 2");
+    EXPECT_EQ (p->getProgramName (1), "Mine");
+
+    // Bank 2 has no file: the bank stays 4, the rest is restored.
+    restore (*p, stateBlock (preset ("<BANK NUMBERBNK=\"2\"/><PROGRAM NAME=\"Other\" NUMBER=\"7\"/><PARAM ID=\"glide\" ValueMidi=\"9\"/>")));
+    EXPECT_EQ (p->getLibrary().getCurrentBank(), 4);
+    EXPECT_EQ (p->getProgramName (3), "Four 3");
+    EXPECT_EQ (p->getCurrentProgram(), 7);
+    EXPECT_EQ (intValue (*p, param::glide), 9);
+}
+
+// A host that selects a program right after restoring keeps the restored sound.
+TEST_F (PluginState, ProgramChangeRightAfterARestoreKeepsTheSound)
+{
+    auto p = makeProcessor();
+    juce::int64 now = 9000000;
+    p->getLibrary().setClock ([&now] { return now; });
+
+    const auto state = stateBlock (preset ("<PROGRAM NAME=\"Kept\" NUMBER=\"1\"/><PARAM ID=\"volume\" ValueMidi=\"3\"/>"));
+    restore (*p, state);
+
+    now += 100;
+    p->setCurrentProgram (5);
+    EXPECT_EQ (p->getCurrentProgram(), 5);
+    EXPECT_EQ (intValue (*p, param::volume), 3);
+
+    restore (*p, state);
+    now += 250;
+    p->setCurrentProgram (5);
+    EXPECT_EQ (p->getCurrentProgram(), 5);
+    EXPECT_EQ (intValue (*p, param::volume), 64);
+}
+
+// Text from a host is not trusted: lengths, encodings and sizes of every kind.
+TEST_F (PluginState, OddTextIsReadSafely)
+{
+    auto p = makeProcessor();
+
+    // A stored length beyond the block reads what is there.
+    restore (*p, stateBlock (preset ("<PARAM ID=\"volume\" ValueMidi=\"7\"/>"), 100000u));
+    EXPECT_EQ (intValue (*p, param::volume), 7);
+
+    // A length that stops inside the text cuts it there: no document.
+    restore (*p, stateBlock (preset ("<PARAM ID=\"volume\" ValueMidi=\"8\"/>"), 20u));
+    EXPECT_EQ (intValue (*p, param::volume), 7);
+
+    // Malformed UTF-8 in a name is replaced, not trusted.
+    juce::MemoryBlock bad = stateBlock (preset ("<PROGRAM NAME=\"ab\" NUMBER=\"0\"/>"));
+    auto* text = static_cast<char*> (bad.getData());
+    const auto at = juce::String (text + 8).indexOf ("ab") + 8;
+    text[at] = (char) 0xff;
+    text[at + 1] = (char) 0xc3;
+    restore (*p, bad);
+    EXPECT_EQ (p->getProgramName (0), juce::String::charToString (0xfffd) + juce::String::charToString (0xfffd));
+
+    // A long name is cut to 127 bytes without splitting a character.
+    const auto longName = "x" + juce::String::repeatedString (juce::CharPointer_UTF8 ("\xc3\xa9"), 100);
+    restore (*p, stateBlock (preset ("<PROGRAM NAME=\"" + longName + "\" NUMBER=\"0\"/>")));
+    EXPECT_EQ (p->getProgramName (0), longName.substring (0, 64));
+}
