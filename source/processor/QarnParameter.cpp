@@ -3,7 +3,8 @@
 #include <cmath>
 
 QarnParameter::QarnParameter (Korvane_bisAudioProcessor& ownerIn, const korvane::ParameterInfo& row)
-    : owner (ownerIn),
+    : juce::AudioProcessorParameterWithID (juce::ParameterID { row.id, 1 }, row.name),
+      owner (ownerIn),
       maxValue (row.maxValue),
       // Hosts get the default rounded to a whole normalised value (0 or 1); the
       // parameter itself starts at the row's default.

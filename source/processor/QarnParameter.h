@@ -13,8 +13,12 @@ class Korvane_bisAudioProcessor;
     The normalised value is the only truth; the integer value the rest of the
     system uses is always derived from it (truncation of maxValue × value). The
     value is written by the host, the editor and the MIDI map on different
-    threads, so it is an atomic. */
-class QarnParameter : public juce::AudioProcessorParameter
+    threads, so it is an atomic.
+
+    The parameter carries the table id as its parameter id: LV2 hosts address
+    parameters by it, while VST3 hosts keep addressing them by index
+    (JUCE_FORCE_USE_LEGACY_PARAM_IDS). */
+class QarnParameter : public juce::AudioProcessorParameterWithID
 {
 public:
     QarnParameter (Korvane_bisAudioProcessor& owner, const korvane::ParameterInfo& row);

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <stdlib.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+
+#include "processor/ParameterInfo.h"
+
+namespace
+{
+
+const juce::File lv2Bundle { KORVANE_LV2_BUNDLE };
+const juce::String lv2Uri { KORVANE_LV2_URI };
+
+/** JUCE's LV2 hosting, seeing the built bundle. lilv also scans ~/.lv2, where an
+    installed copy with the same URI would shadow the built one, so HOME points
+    at an empty folder while the bundles are scanned. */
+class Lv2Host : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const auto home = juce::SystemStats::getEnvironmentVariable ("HOME", {});
+        ASSERT_TRUE (emptyHome.getFile().createDirectory());
+        setenv ("HOME", emptyHome.getFile().getFullPathName().toRawUTF8(), 1);
+
+        format = std::make_unique<juce::LV2PluginFormat>();
+        format->searchPathsForPlugins (juce::FileSearchPath (lv2Bundle.getParentDirectory().getFullPathName()),
+                                       false, false);
+
+        setenv ("HOME", home.toRawUTF8(), 1);
+    }
+
+    std::unique_ptr<juce::PluginDescription> describe()
+    {
+        juce::OwnedArray<juce::PluginDescription> found;
+        format->findAllTypesForFile (found, lv2Uri);
+        return found.size() == 1 ? std::make_unique<juce::PluginDescription> (*found[0]) : nullptr;
+    }
+
+    std::unique_ptr<juce::AudioPluginInstance> load (double rate = 44100.0, int block = 512)
+    {
+        auto description = describe();
+
+        if (description == nullptr)
+            return nullptr;
+
+        juce::String error;
+        auto instance = format->createInstanceFromDescription (*description, rate, block, error);
+        EXPECT_TRUE (error.isEmpty()) << error;
+        return instance;
+    }
+
+    juce::TemporaryFile emptyHome;
+    std::unique_ptr<juce::LV2PluginFormat> format;
+};
+
+/** Renders blocks with a note-on at the start; returns the largest absolute
+    sample and checks that both channels carry the same finite signal. */
+float renderNote (juce::AudioPluginInstance& plugin, double rate, int blockSize, int numBlocks)
+{
+    plugin.setPlayConfigDetails (2, 2, rate, blockSize);
+    plugin.prepareToPlay (rate, blockSize);
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    float peak = 0.0f;
+
+    for (int b = 0; b < numBlocks; ++b)
+    {
+        juce::MidiBuffer midi;
+
+        if (b == 0)
+            midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+
+        buffer.clear();
+        plugin.processBlock (buffer, midi);
+
+        for (int i = 0; i < blockSize; ++i)
+        {
+            const float l = buffer.getSample (0, i);
+            const float r = buffer.getSample (1, i);
+            EXPECT_TRUE (std::isfinite (l));
+            EXPECT_EQ (l, r);
+            peak = std::max (peak, std::abs (l));
+        }
+    }
+
+    plugin.releaseResources();
+    return peak;
+}
+
+} // namespace
+
+TEST_F (Lv2Host, BundleDescribesAnInstrumentUnderItsUri)
+{
+    ASSERT_TRUE (lv2Bundle.getChildFile ("manifest.ttl").existsAsFile()) << lv2Bundle.getFullPathName();
+    EXPECT_TRUE (lv2Uri.startsWith ("https://")) << lv2Uri;
+
+    auto description = describe();
+    ASSERT_NE (description, nullptr) << "no plug-in with URI " << lv2Uri;
+
+    EXPECT_EQ (description->fileOrIdentifier, lv2Uri);
+    EXPECT_EQ (description->name, "Korvane-bis");
+    EXPECT_EQ (description->manufacturerName, "Brevant");
+    EXPECT_EQ (description->pluginFormatName, "LV2");
+    EXPECT_TRUE (description->isInstrument);
+    EXPECT_EQ (description->numOutputChannels, 2);
+}
+
+TEST_F (Lv2Host, ExposesEveryParameterUnderItsTableIdAndPrograms)
+{
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+
+    EXPECT_EQ (plugin->getName(), "Korvane-bis");
+    EXPECT_TRUE (plugin->acceptsMidi());
+    EXPECT_FALSE (plugin->producesMidi());
+    EXPECT_EQ (plugin->getNumPrograms(), 128);
+
+    // LV2 parameters have no index; hosts address them by URI, which must be the
+    // plug-in's URI and the table id, with the table's name. (JUCE's host puts a
+    // "des:" prefix before the URI of a parameter it reads from the description.)
+    std::map<juce::String, juce::String> nameById;
+
+    for (auto* p : plugin->getParameters())
+    {
+        auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (p);
+        ASSERT_NE (hosted, nullptr);
+        const auto id = hosted->getParameterID();
+
+        if (p->getName (128) == "Bypass")
+            continue;
+
+        EXPECT_TRUE (p->isAutomatable()) << id;
+        EXPECT_TRUE (id.contains (lv2Uri + ":")) << id;
+        EXPECT_TRUE (nameById.emplace (id.fromFirstOccurrenceOf (lv2Uri + ":", false, false), p->getName (128)).second) << id;
+    }
+
+    EXPECT_EQ ((int) nameById.size(), korvane::numParameters);
+
+    for (const auto& row : korvane::parameterTable)
+        EXPECT_EQ (nameById[row.id], juce::String (row.name)) << row.id;
+}
+
+TEST_F (Lv2Host, NoteSoundsOnBothChannelsAtEveryRateAndBlockSize)
+{
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+
+    for (const double rate : { 44100.0, 48000.0, 96000.0 })
+    {
+        for (const int block : { 1, 17, 512, 4096 })
+        {
+            // About a quarter of a second at each setting.
+            const int blocks = std::max (1, (int) (rate * 0.25) / block);
+            const float peak = renderNote (*plugin, rate, block, blocks);
+            EXPECT_GT (peak, 0.001f) << rate << " Hz, block " << block;
+            EXPECT_LT (peak, 4.0f) << rate << " Hz, block " << block;
+        }
+    }
+}
