@@ -4,36 +4,22 @@
 #include <cmath>
 #include <memory>
 
+#include "HostHarness.h"
 #include "processor/ParameterInfo.h"
 
 namespace
 {
 
-const juce::File bundle { KORVANE_VST3_BUNDLE };
+using namespace korvane::test;
 
-std::unique_ptr<juce::PluginDescription> describePlugin()
+const juce::File bundle = vst3Bundle();
+
+std::unique_ptr<juce::PluginDescription> describePlugin() { return describeVst3Plugin(); }
+
+std::unique_ptr<juce::AudioPluginInstance> loadPlugin()
 {
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> found;
-    format.findAllTypesForFile (found, bundle.getFullPathName());
-
-    if (found.size() != 1)
-        return nullptr;
-
-    return std::make_unique<juce::PluginDescription> (*found[0]);
-}
-
-std::unique_ptr<juce::AudioPluginInstance> loadPlugin (double rate = 44100.0, int block = 512)
-{
-    auto description = describePlugin();
-
-    if (description == nullptr)
-        return nullptr;
-
-    juce::VST3PluginFormat format;
-    juce::String error;
-    auto instance = format.createInstanceFromDescription (*description, rate, block, error);
-    EXPECT_TRUE (error.isEmpty()) << error;
+    auto instance = loadVst3Plugin();
+    EXPECT_NE (instance, nullptr);
     return instance;
 }
 

@@ -218,3 +218,23 @@ TEST (BlockProcessing, ScopeBufferCopiesTheLeftOutput)
     for (int s = 0; s < 300; ++s)
         ASSERT_EQ (h.processor->scopeBuffer.getSample (0, s), out.getSample (0, s));
 }
+
+// VST3 hosts must stay within the prepared block size, but other wrappers and
+// careless hosts may not: the processor renders any block size without growing
+// anything on the audio thread, and the scope shows the most recent samples.
+TEST (BlockProcessing, BlocksLargerThanPreparedStillRender)
+{
+    ProcessorHarness h (44100.0, 64);
+    const auto& out = h.process (ProcessorHarness::single (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100)), 20000);
+    EXPECT_GT (out.getMagnitude (0, 0, 20000), 0.001f);
+
+    const juce::ScopedLock sl (h.processor->processLock);
+    const auto& scope = h.processor->scopeBuffer;
+    ASSERT_GT (scope.getNumSamples(), 0);
+    ASSERT_LE (scope.getNumSamples(), 20000);
+
+    const int offset = 20000 - scope.getNumSamples();
+
+    for (int i = 0; i < scope.getNumSamples(); ++i)
+        ASSERT_EQ (scope.getSample (0, i), out.getSample (0, offset + i));
+}

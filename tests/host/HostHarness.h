@@ -1,0 +1,100 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+#include <vector>
+
+namespace juce
+{
+    // JUCE's own step of the message loop; the public loop-with-timeout needs modal
+    // loops, which the plug-in build does not enable.
+    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
+namespace korvane::test
+{
+
+/** Runs the message loop of this (the message) thread for about the given time. */
+inline void pumpMessages (int milliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+
+    while (juce::Time::getMillisecondCounter() < end)
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+}
+
+/** The built VST3 bundle, as the build passes it to the host tests. */
+inline juce::File vst3Bundle()
+{
+    return juce::File (KORVANE_VST3_BUNDLE);
+}
+
+/** The bundle's one plug-in description, scanned as a host scans it; null on failure. */
+inline std::unique_ptr<juce::PluginDescription> describeVst3Plugin()
+{
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> found;
+    format.findAllTypesForFile (found, vst3Bundle().getFullPathName());
+
+    if (found.size() != 1)
+        return nullptr;
+
+    return std::make_unique<juce::PluginDescription> (*found[0]);
+}
+
+/** A new instance of the plug-in, loaded through JUCE's VST3 hosting; null on failure. */
+inline std::unique_ptr<juce::AudioPluginInstance> loadVst3Plugin (double rate = 44100.0, int block = 512)
+{
+    auto description = describeVst3Plugin();
+
+    if (description == nullptr)
+        return nullptr;
+
+    juce::VST3PluginFormat format;
+    juce::String error;
+    return format.createInstanceFromDescription (*description, rate, block, error);
+}
+
+/** Prepares a stereo instance as a host does. */
+inline void prepareStereo (juce::AudioPluginInstance& plugin, double rate, int block)
+{
+    plugin.setPlayConfigDetails (2, 2, rate, block);
+    plugin.prepareToPlay (rate, block);
+}
+
+/** Processes blocks of blockSize samples; the MIDI of block b comes from midiFor (b).
+    Returns the left channel of every block, one after the other. */
+template <typename MidiFor>
+std::vector<float> renderBlocks (juce::AudioPluginInstance& plugin, int blockSize, int numBlocks, MidiFor&& midiFor)
+{
+    std::vector<float> left;
+    juce::AudioBuffer<float> buffer (2, blockSize);
+
+    for (int b = 0; b < numBlocks; ++b)
+    {
+        juce::MidiBuffer midi = midiFor (b);
+        buffer.clear();
+        plugin.processBlock (buffer, midi);
+        left.insert (left.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + blockSize);
+    }
+
+    return left;
+}
+
+/** MIDI for renderBlocks: one note-on at the start of the first block. */
+inline auto noteAtStart (int note = 60, int velocity = 100)
+{
+    return [note, velocity] (int block)
+    {
+        juce::MidiBuffer midi;
+
+        if (block == 0)
+            midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) velocity), 0);
+
+        return midi;
+    };
+}
+
+} // namespace korvane::test
