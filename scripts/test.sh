@@ -37,3 +37,16 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 xvfb-run -a -s "-screen 0 1280x1024x24" "$asan_dir/tests/korvane_tests"
 bash scripts/fuzz-smoke.sh "$asan_dir" "${KORVANE_FUZZ_SECONDS:-15}"
+
+# ThreadSanitizer: the tests where the audio thread renders while other threads
+# change parameters, programs, settings, the MIDI map and the state, in-process
+# and through the VST3 wrapper.
+tsan_dir="${build_dir}-tsan"
+cmake -S . -B "$tsan_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_SANITIZER=thread -DKORVANE_BUILD_TESTS=ON
+cmake --build "$tsan_dir" -j "$jobs" --target korvane_tests korvane_host_tests
+
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsan-juce.supp"
+"$tsan_dir/tests/korvane_tests" --gtest_filter='Concurrency*'
+xvfb-run -a -s "-screen 0 1280x1024x24" \
+    "$tsan_dir/tests/korvane_host_tests" --gtest_filter='HostLifecycle.*Thread*:HostLifecycle.*WhileProcessing*'
+
