@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <cmath>
+#include <memory>
+
+#include "ExitStatus.h"
+#include "render/RenderTestSupport.h"
+
+using namespace korvane::render;
+
+namespace
+{
+
+struct RunResult
+{
+    int status = -1;
+    juce::String output;
+};
+
+/** Runs korvane-render as a user would (stdout and stderr together). */
+RunResult runRenderer (const juce::StringArray& args)
+{
+    juce::StringArray command { KORVANE_RENDER_EXE };
+    command.addArray (args);
+
+    juce::ChildProcess process;
+
+    if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+        return {};
+
+    RunResult result;
+    result.output = process.readAllProcessOutput();
+    process.waitForProcessToFinish (120000);
+    result.status = (int) process.getExitCode();
+    return result;
+}
+
+/** A scratch folder holding an empty data folder (--config-home) and outputs. */
+class RenderTool : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (scratch.getFile().createDirectory());
+        ASSERT_TRUE (configHome().createDirectory());
+    }
+
+    juce::File file (const char* name) const    { return scratch.getFile().getChildFile (name); }
+    juce::File configHome() const               { return file ("config"); }
+
+    /** Arguments every render here shares: the private data folder and quiet. */
+    juce::StringArray common (const juce::File& output) const
+    {
+        return { "--config-home", configHome().getFullPathName(), "-q", "-o", output.getFullPathName() };
+    }
+
+    juce::TemporaryFile scratch;
+};
+
+struct Wav
+{
+    double sampleRate = 0.0;
+    int bitsPerSample = 0;
+    juce::AudioBuffer<float> samples;
+};
+
+bool readWav (const juce::File& file, Wav& wav)
+{
+    juce::WavAudioFormat format;
+    std::unique_ptr<juce::AudioFormatReader> reader (format.createReaderFor (file.createInputStream().release(), true));
+
+    if (reader == nullptr)
+        return false;
+
+    wav.sampleRate = reader->sampleRate;
+    wav.bitsPerSample = (int) reader->bitsPerSample;
+    wav.samples.setSize ((int) reader->numChannels, (int) reader->lengthInSamples);
+    return reader->read (&wav.samples, 0, (int) reader->lengthInSamples, 0, true, true);
+}
+
+float peakBetween (const juce::AudioBuffer<float>& b, double fromSeconds, double toSeconds, double rate)
+{
+    const int from = (int) (fromSeconds * rate);
+    const int to = juce::jmin (b.getNumSamples(), (int) (toSeconds * rate));
+    return b.getMagnitude (0, from, to - from);
+}
+
+} // namespace
+
+TEST_F (RenderTool, RendersANoteWithSoundThenSilence)
+{
+    const auto out = file ("note.wav");
+    auto args = common (out);
+    args.addArray ({ "--note", "A3:100:0.25:0.5", "--tail", "1.5", "--bits", "32" });
+
+    const auto run = runRenderer (args);
+    ASSERT_EQ (run.status, exitStatus::ok) << run.output;
+    EXPECT_TRUE (run.output.isEmpty()) << "--quiet printed: " << run.output;
+
+    Wav wav;
+    ASSERT_TRUE (readWav (out, wav));
+    EXPECT_EQ (wav.sampleRate, 44100.0);
+    EXPECT_EQ (wav.bitsPerSample, 32);
+    ASSERT_EQ (wav.samples.getNumChannels(), 2);
+    EXPECT_EQ (wav.samples.getNumSamples(), 99225); // the last event at 0.75 s plus the 1.5 s tail
+
+    // Nothing before the note, sound while it is held, silence long after its release.
+    EXPECT_EQ (peakBetween (wav.samples, 0.0, 0.24, 44100.0), 0.0f);
+    EXPECT_GT (peakBetween (wav.samples, 0.3, 0.7, 44100.0), 0.01f);
+    EXPECT_LT (peakBetween (wav.samples, 2.1, 2.25, 44100.0), 1.0e-4f);
+
+    for (int i = 0; i < wav.samples.getNumSamples(); ++i)
+        ASSERT_EQ (wav.samples.getSample (0, i), wav.samples.getSample (1, i)) << "sample " << i;
+}
+
+TEST_F (RenderTool, TheSameInputsGiveTheSameBytes)
+{
+    const auto midiFile = file ("song.mid");
+    ASSERT_TRUE (korvane::test::writeMidiFile (midiFile, { { 0.0, 100.0 } },
+                                               { { 48, 0.0, 1.0 }, { 55, 0.5, 1.0 }, { 60, 1.0, 2.0 } }));
+
+    juce::MemoryBlock first, second;
+
+    for (auto* name : { "first.wav", "second.wav" })
+    {
+        auto args = common (file (name));
+        args.addArray ({ midiFile.getFullPathName(), "-p", "voltype=90", "-p", "lfowave=5", "-p", "noise=40" });
+        const auto run = runRenderer (args);
+        ASSERT_EQ (run.status, exitStatus::ok) << run.output;
+    }
+
+    ASSERT_TRUE (file ("first.wav").loadFileAsData (first));
+    ASSERT_TRUE (file ("second.wav").loadFileAsData (second));
+    EXPECT_GT (first.getSize(), 44u);
+    EXPECT_TRUE (first == second) << "two renders of the same input differ";
+}
+
+TEST_F (RenderTool, SyncedLfoFollowsTheFileTempo)
+{
+    // The same note in seconds (two seconds from 0) at two tempos: the render is
+    // the same while the LFO runs free and differs once it follows the tempo.
+    const auto slow = file ("slow.mid");
+    const auto fast = file ("fast.mid");
+    ASSERT_TRUE (korvane::test::writeMidiFile (slow, { { 0.0, 60.0 } }, { { 57, 0.0, 2.0 } }));
+    ASSERT_TRUE (korvane::test::writeMidiFile (fast, { { 0.0, 240.0 } }, { { 57, 0.0, 8.0 } }));
+
+    auto render = [&] (const juce::File& midi, const char* sync, const char* name)
+    {
+        auto args = common (file (name));
+        args.addArray ({ midi.getFullPathName(), "-p", juce::String ("synclfo=") + sync,
+                         "-p", "lfopitch=100", "-p", "lforate=80" });
+        const auto run = runRenderer (args);
+        EXPECT_EQ (run.status, exitStatus::ok) << run.output;
+        juce::MemoryBlock data;
+        file (name).loadFileAsData (data);
+        return data;
+    };
+
+    EXPECT_TRUE (render (slow, "0", "a.wav") == render (fast, "0", "b.wav"));
+    EXPECT_FALSE (render (slow, "1", "c.wav") == render (fast, "1", "d.wav"));
+}
+
+TEST_F (RenderTool, BadInputFailsWithItsStatusAndWritesNothing)
+{
+    const auto garbage = file ("garbage.mid");
+    ASSERT_TRUE (garbage.replaceWithText ("this is not a MIDI file"));
+
+    const auto out = file ("out.wav");
+    const auto missing = file ("missing.mid").getFullPathName();
+
+    struct Case
+    {
+        juce::StringArray extra;
+        int status;
+        const char* messagePart;
+    };
+
+    const Case cases[] = {
+        { { missing }, exitStatus::noInput, "no such file" },
+        { { scratch.getFile().getFullPathName() }, exitStatus::noInput, "is a folder" },
+        { { garbage.getFullPathName() }, exitStatus::dataError, "is not a Standard MIDI File" },
+        { { "-n", "60", "-p", "cutoff=3" }, exitStatus::usage, "unknown parameter 'cutoff'" },
+        { { "-n", "60", "--rate", "44.1k" }, exitStatus::usage, "--rate needs a whole number" },
+        { { "-n", "60", "--config-home", file ("nowhere").getFullPathName() }, exitStatus::noInput, "no such folder" },
+    };
+
+    for (const auto& c : cases)
+    {
+        // An existing output must survive a failed run untouched.
+        ASSERT_TRUE (out.replaceWithText ("previous render"));
+
+        auto args = common (out);
+        args.addArray (c.extra);
+        const auto run = runRenderer (args);
+
+        EXPECT_EQ (run.status, c.status) << c.extra.joinIntoString (" ") << ": " << run.output;
+        EXPECT_TRUE (run.output.startsWith ("korvane-render: ")) << run.output;
+        EXPECT_TRUE (run.output.contains (c.messagePart)) << run.output;
+        EXPECT_EQ (out.loadFileAsString(), "previous render") << c.extra.joinIntoString (" ");
+        EXPECT_EQ (scratch.getFile().getNumberOfChildFiles (juce::File::findFiles, "*.wav*"), 1)
+            << "a temporary file was left behind";
+    }
+
+    // An output folder that does not exist.
+    auto args = common (file ("no/such/folder/out.wav"));
+    args.addArray ({ "-n", "60" });
+    const auto run = runRenderer (args);
+    EXPECT_EQ (run.status, exitStatus::cannotCreate) << run.output;
+    EXPECT_TRUE (run.output.contains ("no such folder")) << run.output;
+}
+
+TEST_F (RenderTool, HelpDescribesTheOptionsAndStatuses)
+{
+    const auto run = runRenderer ({ "--help" });
+    EXPECT_EQ (run.status, exitStatus::ok);
+
+    for (auto* part : { "Usage: korvane-render", "--note", "--param", "--rate", "--block", "--bits",
+                        "--tail", "--config-home", "--quiet", "Exit status" })
+        EXPECT_TRUE (run.output.contains (part)) << part;
+
+    const auto bad = runRenderer ({ "--nonsense" });
+    EXPECT_EQ (bad.status, exitStatus::usage);
+    EXPECT_TRUE (bad.output.contains ("see --help")) << bad.output;
+}
