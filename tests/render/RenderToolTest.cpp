@@ -5,6 +5,9 @@
 #include <memory>
 
 #include "ExitStatus.h"
+#include "library/BankFile.h"
+#include "library/BankTable.h"
+#include "processor/ParameterInfo.h"
 #include "render/RenderTestSupport.h"
 
 using namespace korvane::render;
@@ -222,4 +225,83 @@ TEST_F (RenderTool, HelpDescribesTheOptionsAndStatuses)
     const auto bad = runRenderer ({ "--nonsense" });
     EXPECT_EQ (bad.status, exitStatus::usage);
     EXPECT_TRUE (bad.output.contains ("see --help")) << bad.output;
+}
+
+TEST_F (RenderTool, ChoosesProgramsByBankSlotAndName)
+{
+    // Bank 3 of the data folder holds one distinct program, "Bright Lead", in slot 5.
+    struct Bank
+    {
+        korvane::BankPrograms programs;
+    };
+
+    auto bank = std::make_unique<Bank>();
+
+    for (int slot = 0; slot < korvane::programsPerBank; ++slot)
+        bank->programs[slot] = korvane::makeInitProgram (slot);
+
+    std::array<int, korvane::numParameters> values {};
+
+    for (int i = 0; i < korvane::numParameters; ++i)
+        values[(size_t) i] = korvane::parameterTable[i].defaultValue;
+
+    values[korvane::param::waveform1] = 2;
+    values[korvane::param::filterfreq] = 110;
+    korvane::storeSoundInRecord (bank->programs[5], "Bright Lead", values);
+
+    const auto dataFolder = configHome().getChildFile ("Brevant").getChildFile ("Korvane-bis");
+    ASSERT_TRUE (dataFolder.createDirectory());
+    ASSERT_EQ (korvane::writeBankFile (dataFolder.getChildFile (korvane::bankTable[3].fileName), true, bank->programs),
+               korvane::BankWriteResult::Written);
+    ASSERT_TRUE (dataFolder.getChildFile (korvane::bankTable[4].fileName).replaceWithText ("not a bank"));
+
+    auto render = [&] (const juce::StringArray& choice, const char* name)
+    {
+        auto args = common (file (name));
+        args.addArray ({ "-n", "C3:100:0:0.5", "--tail", "0.5" });
+        args.addArray (choice);
+        const auto run = runRenderer (args);
+        EXPECT_EQ (run.status, exitStatus::ok) << choice.joinIntoString (" ") << ": " << run.output;
+        juce::MemoryBlock data;
+        file (name).loadFileAsData (data);
+        return data;
+    };
+
+    const auto startup = render ({}, "startup.wav");
+    const auto bySlot = render ({ "--bank", "3", "--program", "5" }, "slot.wav");
+    const auto byName = render ({ "--program-name", "bright lead" }, "name.wav");
+    const auto neighbour = render ({ "--bank", "3", "--program", "4" }, "neighbour.wav");
+
+    EXPECT_FALSE (bySlot == startup);
+    EXPECT_TRUE (byName == bySlot);
+    EXPECT_TRUE (neighbour == startup); // an initial record sounds like the start-up program
+
+    struct Case
+    {
+        juce::StringArray choice;
+        int status;
+        const char* messagePart;
+    };
+
+    const Case failures[] = {
+        { { "--bank", "4" }, exitStatus::dataError, "bank 4 cannot be read" },
+        { { "--program-name", "Bright Lead", "--bank", "2" }, exitStatus::usage, "no program is named 'Bright Lead' in bank 2" },
+        { { "--program-name", "Dark Lead" }, exitStatus::usage, "no program is named 'Dark Lead'" },
+        { { "--bank", "8" }, exitStatus::usage, "--bank needs a whole number from 0 to 7" },
+    };
+
+    for (const auto& c : failures)
+    {
+        auto args = common (file ("failed.wav"));
+        args.addArray ({ "-n", "60" });
+        args.addArray (c.choice);
+        const auto run = runRenderer (args);
+        EXPECT_EQ (run.status, c.status) << c.choice.joinIntoString (" ") << ": " << run.output;
+        EXPECT_TRUE (run.output.contains (c.messagePart)) << run.output;
+        EXPECT_FALSE (file ("failed.wav").exists());
+    }
+
+    // The render worked on a copy: the data folder is exactly as it was.
+    EXPECT_EQ (dataFolder.getNumberOfChildFiles (juce::File::findFiles), 2);
+    EXPECT_EQ (dataFolder.getChildFile (korvane::bankTable[4].fileName).loadFileAsString(), "not a bank");
 }

@@ -1,6 +1,6 @@
 #include "PrivateDataFolder.h"
 
-#include "library/DataFolder.h"
+#include "library/FactoryBanks.h"
 
 namespace korvane::render
 {
@@ -26,16 +26,23 @@ Failure PrivateDataFolder::create (const juce::File& sourceFolder, std::unique_p
     if (! copy.createDirectory())
         return { exitStatus::cannotCreate, "cannot create " + copy.getFullPathName() };
 
-    if (! sourceFolder.isDirectory())
-        return Failure::none();
-
-    for (const auto& entry : juce::RangedDirectoryIterator (sourceFolder, false, "*", juce::File::findFiles))
+    if (sourceFolder.isDirectory())
     {
-        const auto& file = entry.getFile();
+        for (const auto& entry : juce::RangedDirectoryIterator (sourceFolder, false, "*", juce::File::findFiles))
+        {
+            const auto& file = entry.getFile();
 
-        if (! file.copyFileTo (copy.getChildFile (file.getFileName())))
-            return { exitStatus::noInput, "cannot read " + file.getFullPathName() };
+            if (! file.copyFileTo (copy.getChildFile (file.getFileName())))
+                return { exitStatus::noInput, "cannot read " + file.getFullPathName() };
+        }
     }
+
+    // Banks the user has never had come from beside the renderer, as the plug-in
+    // fills them from its bundle. The processor looks beside the path it was
+    // started by, which is a bare name when started through PATH; the running
+    // executable's real path always leads to the installed banks.
+    const auto executable = juce::File::getSpecialLocation (juce::File::hostApplicationPath);
+    korvane::copyMissingFactoryBanks (copy, korvane::findFactoryBankFolderFor (executable));
 
     return Failure::none();
 }

@@ -13,6 +13,7 @@
 #include "ExitStatus.h"
 #include "OfflineRender.h"
 #include "PrivateDataFolder.h"
+#include "ProgramChoice.h"
 #include "ProgressBar.h"
 #include "RenderOptions.h"
 #include "WavOutput.h"
@@ -99,10 +100,12 @@ void setParameter (Korvane_bisAudioProcessor& processor, const ParameterSetting&
 
 int run (const RenderOptions& options)
 {
+    const bool listing = options.action == RenderOptions::Action::listPrograms;
     RenderScore score;
 
-    if (auto f = loadScore (options, score); f.failed())
-        return report (f);
+    if (! listing)
+        if (auto f = loadScore (options, score); f.failed())
+            return report (f);
 
     juce::File sourceFolder;
 
@@ -116,12 +119,21 @@ int run (const RenderOptions& options)
 
     setenv ("XDG_CONFIG_HOME", dataFolder->getConfigHome().getFullPathName().toRawUTF8(), 1);
 
+    auto processor = std::make_unique<Korvane_bisAudioProcessor>();
+
+    if (listing)
+    {
+        listPrograms (*processor, stdout);
+        return exitStatus::ok;
+    }
+
+    if (auto f = chooseProgram (*processor, options); f.failed())
+        return report (f);
+
     WavOutput output;
 
     if (auto f = output.open (options.output, options.sampleRate, options.bitsPerSample); f.failed())
         return report (f);
-
-    auto processor = std::make_unique<Korvane_bisAudioProcessor>();
 
     for (const auto& setting : options.parameters)
         setParameter (*processor, setting);
@@ -195,6 +207,7 @@ int main (int argc, char* argv[])
             return exitStatus::ok;
 
         case RenderOptions::Action::render:
+        case RenderOptions::Action::listPrograms:
             break;
     }
 

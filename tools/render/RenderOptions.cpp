@@ -224,6 +224,31 @@ Failure parseArguments (const juce::StringArray& args, RenderOptions& options)
             if (f = takesNoValue(); ! f.failed())
                 options.action = RenderOptions::Action::listParameters;
         }
+        else if (arg == "--list-programs")
+        {
+            if (f = takesNoValue(); ! f.failed())
+                options.action = RenderOptions::Action::listPrograms;
+        }
+        else if (arg == "--bank")
+        {
+            if (f = next (text); ! f.failed())
+                f = parseIntegerIn ("--bank", text, 0, 7, options.bank);
+        }
+        else if (arg == "--program")
+        {
+            if (f = next (text); ! f.failed())
+                f = parseIntegerIn ("--program", text, 0, 127, options.program);
+        }
+        else if (arg == "--program-name")
+        {
+            if (f = next (text); ! f.failed())
+            {
+                if (text.trim().isEmpty())
+                    f = usageError ("--program-name needs a name");
+                else
+                    options.programName = text;
+            }
+        }
         else if (arg == "-q" || arg == "--quiet")
         {
             if (f = takesNoValue(); ! f.failed())
@@ -313,6 +338,9 @@ Failure parseArguments (const juce::StringArray& args, RenderOptions& options)
             return f;
     }
 
+    if (options.programName.isNotEmpty() && options.program >= 0)
+        return usageError ("give either --program or --program-name, not both");
+
     if (options.action != RenderOptions::Action::render)
         return Failure::none();
 
@@ -354,7 +382,12 @@ Input:
                             seconds (0 and 1); repeat for more notes
       --tempo BPM           host tempo for --note renders (120)
 
-Sound:
+Sound (the processor starts on program 0 of bank 0, as the plug-in does):
+      --bank N              the bank to play from, 0..7 (7 is the user bank)
+      --program N           the program slot, 0..127
+      --program-name NAME   the first program with this name (exact, else
+                            ignoring case), in --bank or else in banks 0..7
+      --list-programs       lists the programs of every bank
   -p, --param ID=VALUE      sets a parameter by id to a whole value from 0 to
                             its maximum, after the program; repeatable
       --list-parameters     lists the parameter ids, ranges and defaults
@@ -378,9 +411,9 @@ Data:
   -h, --help                this text
       --version             the version
 
-Exit status: 0 done; 64 bad option, number, parameter or program; 65 an input
-file is not valid; 66 an input file or folder is missing; 70 render failure;
-73 the output file cannot be written.
+Exit status: 0 done; 64 bad option, number, parameter or program name; 65 an
+input file or bank is not valid; 66 an input file or folder is missing; 70
+render failure; 73 the output file cannot be written.
 )";
 }
 

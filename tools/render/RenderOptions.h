@@ -25,7 +25,8 @@ struct RenderOptions
         render,
         help,
         version,
-        listParameters
+        listParameters,
+        listPrograms
     };
 
     Action action = Action::render;
@@ -41,6 +42,10 @@ struct RenderOptions
     double tailSeconds = 2.0;
     double tempo = 120.0;
     bool tempoGiven = false;
+
+    int bank = -1;                       // -1: the bank the processor starts with
+    int program = -1;                    // -1: the slot the processor starts with
+    juce::String programName;            // empty: chosen by bank and slot
 
     juce::File configHome;               // none: the user's own
     bool quiet = false;

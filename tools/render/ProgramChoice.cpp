@@ -1,0 +1,87 @@
+#include "ProgramChoice.h"
+
+#include "library/BankTable.h"
+#include "processor/Korvane_bisAudioProcessor.h"
+
+namespace korvane::render
+{
+
+namespace
+{
+    Failure unreadableBank (const Korvane_bisAudioProcessor& processor, int bank)
+    {
+        return { exitStatus::dataError, "bank " + juce::String (bank) + " cannot be read: "
+                                            + processor.getLibrary().getBankFile (bank).getFullPathName() };
+    }
+
+    /** Finds the first slot named name in the banks to search; exact names first. */
+    bool findProgramNamed (Korvane_bisAudioProcessor& processor, const juce::String& name,
+                           int onlyBank, int& bankFound, int& slotFound)
+    {
+        auto& library = processor.getLibrary();
+
+        for (const bool ignoringCase : { false, true })
+        {
+            for (int bank = 0; bank < numBanks; ++bank)
+            {
+                if ((onlyBank >= 0 && bank != onlyBank) || ! library.loadBank (bank))
+                    continue;
+
+                for (int slot = 0; slot < programsPerBank; ++slot)
+                {
+                    const auto candidate = getProgramName (library.getBankProgram (slot));
+
+                    if (ignoringCase ? candidate.equalsIgnoreCase (name) : candidate == name)
+                    {
+                        bankFound = bank;
+                        slotFound = slot;
+                        return true;
+                    }
+                }
+            }
+        }
+
+        return false;
+    }
+}
+
+Failure chooseProgram (Korvane_bisAudioProcessor& processor, const RenderOptions& options)
+{
+    int bank = options.bank;
+    int slot = options.program;
+
+    if (options.programName.isNotEmpty()
+        && ! findProgramNamed (processor, options.programName, options.bank, bank, slot))
+        return { exitStatus::usage, "no program is named '" + options.programName + "'"
+                                        + (options.bank >= 0 ? " in bank " + juce::String (options.bank) : juce::String())
+                                        + " (--list-programs shows them)" };
+
+    if (bank < 0 && slot < 0)
+        return Failure::none();
+
+    if (bank >= 0 && ! processor.selectBank (bank))
+        return unreadableBank (processor, bank);
+
+    processor.selectProgram (juce::jmax (0, slot));
+    return Failure::none();
+}
+
+void listPrograms (Korvane_bisAudioProcessor& processor, std::FILE* stream)
+{
+    auto& library = processor.getLibrary();
+
+    for (int bank = 0; bank < numBanks; ++bank)
+    {
+        if (! library.loadBank (bank))
+        {
+            std::fprintf (stream, "%d     (cannot be read: %s)\n", bank, bankTable[bank].fileName);
+            continue;
+        }
+
+        for (int slot = 0; slot < programsPerBank; ++slot)
+            std::fprintf (stream, "%d %3d %s\n", bank, slot,
+                          getProgramName (library.getBankProgram (slot)).toRawUTF8());
+    }
+}
+
+} // namespace korvane::render
