@@ -90,6 +90,12 @@ TEST (PluginHost, ExposesParametersInTableOrderAndPrograms)
         const auto& row = korvane::parameterTable[i];
         EXPECT_EQ (params[i]->getName (128), juce::String (row.name)) << "parameter " << i;
         EXPECT_TRUE (params[i]->isAutomatable()) << row.name;
+
+        // The VST3 parameter id is the table index, so automation stays attached
+        // to the same parameter in every version.
+        auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (params[i]);
+        ASSERT_NE (hosted, nullptr);
+        EXPECT_EQ (hosted->getParameterID(), juce::String (i)) << row.name;
         EXPECT_NEAR (params[i]->getValue(), (float) row.defaultValue / (float) row.maxValue, 1.0e-6f) << row.name;
     }
 
