@@ -1,7 +1,8 @@
 // The standalone application: JUCE's standalone window around the processor,
-// with its settings kept in the plug-in's data folder, and the audio settings
-// opened at start when no audio device could be opened, so a machine without
-// sound hardware shows why it is silent instead of nothing at all.
+// with its settings kept in the plug-in's data folder, the factory banks found
+// beside the real executable, and the audio settings opened at start when no
+// audio device could be opened, so a machine without sound hardware shows why
+// it is silent instead of nothing at all.
 
 #include <juce_core/system/juce_TargetPlatform.h>
 #include <juce_audio_plugin_client/utility/juce_CheckSettingMacros.h>
@@ -15,6 +16,7 @@
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
 
 #include "library/DataFolder.h"
+#include "library/FactoryBanks.h"
 
 namespace
 {
@@ -38,6 +40,15 @@ public:
 
     void initialise (const juce::String&) override
     {
+        // The processor fills a new data folder from the banks beside the path it
+        // was started by, which is a bare name when it was started through PATH;
+        // the running executable's real path always leads to the installed banks.
+        const auto dataFolder = korvane::userDataFolder();
+        const auto executable = juce::File::getSpecialLocation (juce::File::hostApplicationPath);
+
+        if (dataFolder.createDirectory())
+            korvane::copyMissingFactoryBanks (dataFolder, korvane::findFactoryBankFolderFor (executable));
+
         mainWindow = std::make_unique<juce::StandaloneFilterWindow> (
             getApplicationName(),
             juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
