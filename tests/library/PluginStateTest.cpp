@@ -193,6 +193,9 @@ TEST_F (PluginState, BadBlocksChangeNothingButTheRestoreTime)
         stateBlock ("<OTHER><PARAM ID=\"volume\" ValueMidi=\"1\"/></OTHER>"),
         stateBlock ("<!DOCTYPE PRESET [<!ENTITY a \"&a;&a;\">]><PRESET><PROGRAM NAME=\"&a;\"/></PRESET>"),
         stateBlock ("<PRESET>" + juce::String::repeatedString ("<A>", 5000) + "</PRESET>"),
+        stateBlock ("<PRESET><PARAM ID=\"volume\" ValueMidi=\"1\"/>&#x41"),
+        stateBlock ("<PRESET><PARAM ID=\"volume\" ValueMidi=\"1\"/>&#x"),
+        stateBlock ("<PRESET><PARAM ID=\"volume\" ValueMidi=\"1\" NAME=\"&#x41\"/></PRESET>"),
     };
 
     for (const auto& block : blocks)
