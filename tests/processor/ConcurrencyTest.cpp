@@ -4,6 +4,7 @@
 #include <cmath>
 #include <thread>
 
+#include "library/DataFolder.h"
 #include "support/ProcessorHarness.h"
 
 namespace
@@ -65,6 +66,7 @@ TEST (Concurrency, MessageThreadWorkWhileTheAudioThreadRenders)
 {
     auto processor = std::make_unique<Korvane_bisAudioProcessor>();
     processor->prepareToPlay (44100.0, 256);
+    const auto mapFile = korvane::userDataFolder().getChildFile ("concurrency-map.xml");
 
     {
         AudioThread audio (*processor);
@@ -80,8 +82,22 @@ TEST (Concurrency, MessageThreadWorkWhileTheAudioThreadRenders)
             if (round % 10 == 0)
                 processor->setCurrentProgram ((round / 10) % 128);
 
-            if (round % 25 == 0)
-                processor->globalSettings[2] = (round / 25) % 17;
+            // The editor's library, settings and MIDI map operations.
+            switch (round % 12)
+            {
+                case 0:  processor->selectProgram (round % 128); break;
+                case 1:  processor->storeProgram (round % 128, "Stored " + juce::String (round)); break;
+                case 2:  processor->swapPrograms (round % 128, (round * 3) % 128); break;
+                case 3:  processor->deleteProgram ((round * 5) % 128); break;
+                case 4:  processor->copyProgram(); processor->pasteProgram ((round * 7) % 128); break;
+                case 5:  processor->selectBank (round % 8); break;
+                case 6:  processor->changeSetting (2, (round / 12) % 17); break;
+                case 7:  processor->beginMidiLearn (round % korvane::numParameters); break;
+                case 8:  processor->cancelMidiLearn(); break;
+                case 9:  processor->saveMidiMap (mapFile.getFullPathName()); break;
+                case 10: processor->loadMidiMap (mapFile.getFullPathName()); break;
+                default: processor->beginMidiLearn (3); processor->finishMidiLearn(); break;
+            }
 
             juce::ignoreUnused (processor->parameterValueText (round % korvane::numParameters));
 
