@@ -5,6 +5,17 @@ namespace korvane
 
 void UserMessages::post (Kind kind, const juce::String& title, const juce::String& text)
 {
+    deliver ({ kind, title, text, {}, {} });
+}
+
+void UserMessages::postDialog (const juce::String& title, const juce::String& text,
+                               const juce::String& firstButton, const juce::String& secondButton)
+{
+    deliver ({ Kind::dialog, title, text, firstButton, secondButton });
+}
+
+void UserMessages::deliver (const Message& message)
+{
     Presenter target;
 
     {
@@ -15,14 +26,14 @@ void UserMessages::post (Kind kind, const juce::String& title, const juce::Strin
             if (kept.size() >= maxKept)
                 kept.erase (kept.begin());
 
-            kept.push_back ({ kind, title, text });
+            kept.push_back (message);
             return;
         }
 
         target = presenter;
     }
 
-    target ({ kind, title, text });
+    target (message);
 }
 
 void UserMessages::setPresenter (Presenter newPresenter)

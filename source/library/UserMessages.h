@@ -19,7 +19,8 @@ public:
     {
         warning,       // an alert with a warning icon
         information,   // an alert without icon
-        programStored  // the in-editor "Program stored." dialog, closing itself after 2 s
+        programStored, // the in-editor "Program stored." dialog, closing itself after 2 s
+        dialog         // the in-editor dialog with the message's two button texts
     };
 
     struct Message
@@ -27,12 +28,18 @@ public:
         Kind kind;
         juce::String title;
         juce::String text;
+        juce::String firstButton;  // dialog only: "OK", or "OK|2500" to close itself after 2500 ms
+        juce::String secondButton; // dialog only: shown when the dialog has a confirmation callback
     };
 
     using Presenter = std::function<void (const Message&)>;
 
     /** Raises a message: presented at once if a presenter is attached, else kept. */
     void post (Kind kind, const juce::String& title, const juce::String& text);
+
+    /** Raises an in-editor dialog (Kind::dialog) with its two button texts. */
+    void postDialog (const juce::String& title, const juce::String& text,
+                     const juce::String& firstButton, const juce::String& secondButton);
 
     /** Attaches the presenter (an empty function detaches it). Kept messages are
         presented first, in the order they were raised. Call on the message thread. */
@@ -45,6 +52,8 @@ public:
     static constexpr size_t maxKept = 32;
 
 private:
+    void deliver (const Message& message);
+
     juce::CriticalSection lock;
     Presenter presenter;
     std::vector<Message> kept;

@@ -11,6 +11,7 @@
 #include "library/GlobalSettings.h"
 #include "library/MidiMap.h"
 #include "library/ProgramLibrary.h"
+#include "library/ProgramTransfer.h"
 #include "library/UserMessages.h"
 #include "MessageThreadCall.h"
 #include "QarnParameter.h"
@@ -140,6 +141,26 @@ public:
 
     /** Stores the current sound as name into the current slot and rewrites the current bank's file. */
     void overwriteCurrentBank (const juce::String& name) { library->overwriteCurrentBank (name); }
+
+    /** FILES menu export: writes the current slot's applied record to the chosen
+        file (".KorvaneProgram" appended unless present) and reports the outcome. */
+    korvane::TransferOutcome exportProgram (const juce::File& chosen)
+    {
+        return korvane::exportCurrentProgram (*library, userMessages, chosen);
+    }
+
+    /** FILES menu import: the chosen ".fxp" file or program file becomes the
+        current slot's sound; reports the outcome, and a failure changes nothing. */
+    korvane::TransferOutcome importProgram (const juce::File& chosen)
+    {
+        return korvane::importChosenProgramFile (*library, userMessages, chosen);
+    }
+
+    /** Imports an FXP file into the current slot and reports the outcome. */
+    korvane::TransferOutcome importFxp (const juce::File& file)
+    {
+        return korvane::importFxpFile (*library, userMessages, file);
+    }
 
     /** The library itself: banks, records, current bank, state-restore flag. */
     korvane::ProgramLibrary& getLibrary() const noexcept { return *library; }
