@@ -1,7 +1,19 @@
 #include "XmlFiles.h"
 
+#include <limits>
+
 namespace korvane
 {
+
+juce::String textFromBytes (const void* data, size_t size)
+{
+    if (data == nullptr || size == 0 || size > (size_t) std::numeric_limits<int>::max() - 1)
+        return {};
+
+    juce::MemoryBlock terminated (size + 1, true);
+    terminated.copyFrom (data, 0, size);
+    return juce::String::createStringFromData (terminated.getData(), (int) size);
+}
 
 bool readSmallTextFile (const juce::File& file, juce::String& text)
 {
@@ -20,15 +32,22 @@ bool readSmallTextFile (const juce::File& file, juce::String& text)
     if ((juce::int64) bytes.getSize() > maxXmlFileBytes)
         return false;
 
-    text = juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize());
+    text = textFromBytes (bytes.getData(), bytes.getSize());
     return true;
 }
 
 std::unique_ptr<juce::XmlElement> parseBoundedXml (const juce::String& text)
 {
-    int markupCount = 0;
+    // JUCE's parser steps one character past a hexadecimal character reference
+    // that is not closed by ';'; at the end of the text that is past the buffer.
+    // The text therefore ends at its first NUL, followed by one harmless line end.
+    const auto start = text.getCharPointer();
+    const auto safeText = juce::String (start, start.findTerminatingNull()) + "\n";
 
-    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+    int markupCount = 0;
+    bool insideDocument = false;
+
+    for (auto p = safeText.getCharPointer(); ! p.isEmpty(); ++p)
     {
         if (*p != '<')
             continue;
@@ -36,18 +55,27 @@ std::unique_ptr<juce::XmlElement> parseBoundedXml (const juce::String& text)
         if (++markupCount > maxXmlMarkupCount)
             return nullptr;
 
-        // "<!" opens a comment, a CDATA section or a declaration; declarations
-        // (DOCTYPE, ENTITY) are refused.
-        if (p[1] == '!' && ! (p[2] == '-' && p[3] == '-'))
+        if (p[1] == '!')
         {
-            auto rest = p + 2;
-
-            if (! (rest.compareUpTo (juce::CharPointer_ASCII ("[CDATA["), 7) == 0))
+            // A comment, a CDATA section or a declaration; declarations (DOCTYPE,
+            // ENTITY) are refused.
+            if (! (p[2] == '-' && p[3] == '-') && (p + 2).compareUpTo (juce::CharPointer_ASCII ("[CDATA["), 7) != 0)
                 return nullptr;
+        }
+        else if (p[1] == '?')
+        {
+            // JUCE's parser loops for ever on a processing instruction followed by
+            // text inside an element; only those before the root element are kept.
+            if (insideDocument)
+                return nullptr;
+        }
+        else
+        {
+            insideDocument = true;
         }
     }
 
-    return juce::parseXML (text);
+    return juce::parseXML (safeText);
 }
 
 bool writeXmlFile (const juce::XmlElement& xml, const juce::File& file)

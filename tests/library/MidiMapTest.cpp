@@ -223,6 +223,10 @@ TEST (MidiMapFile, DocumentsThatAreNoMapChangeNothing)
         "<MIDIMAP><PARAM ID=\"volume\" CC=\"7\"",
         // Declarations could define entities that expand without end.
         "<!DOCTYPE MIDIMAP [<!ENTITY a \"&a;&a;\">]><MIDIMAP><PARAM ID=\"volume\" CC=\"7\">&a;</PARAM></MIDIMAP>",
+        // A processing instruction followed by text inside an element sends JUCE's parser into an endless loop.
+        "<MIDIMAP><?pi?> text<PARAM ID=\"volume\" CC=\"7\"/></MIDIMAP>",
+        // An unclosed character reference at the very end once made the parser read past the text.
+        "<MIDIMAP><PARAM ID=\"volume\" CC=\"7\">&#x4",
     };
 
     for (const auto* text : texts)
@@ -240,6 +244,12 @@ TEST (MidiMapFile, DocumentsThatAreNoMapChangeNothing)
 
     MidiMap map;
     EXPECT_FALSE (korvane::loadMidiMapText (map, deep));
+
+    // The text ends at a NUL character, as the file would for a C reader.
+    const char withNul[] = "<MIDIMAP><PARAM ID=\"volume\" CC=\"8\"/></MIDIMAP>\0<PARAM ID=\"vol1\" CC=\"8\"/>&#x4";
+    ASSERT_TRUE (korvane::loadMidiMapText (map, juce::String::createStringFromData (withNul, (int) sizeof (withNul) - 1)));
+    EXPECT_EQ (map.getMapping (param::volume).controller, 8);
+    EXPECT_EQ (map.getMapping (param::vol1), MidiMap::defaultMapping (param::vol1));
 
     // Comments and character data are fine.
     EXPECT_TRUE (korvane::loadMidiMapText (map, "<!-- a map --><MIDIMAP><![CDATA[x]]>"
@@ -334,6 +344,14 @@ TEST (MidiMapFile, MissingOrUnwritableFilesReportFailure)
 
     EXPECT_FALSE (korvane::loadMidiMapFile (map, folder.root.getChildFile ("absent.xml")));
     EXPECT_FALSE (korvane::loadMidiMapFile (map, folder.root));
+
+    // A byte-order mark alone is an empty document; before a map it is skipped.
+    const auto marked = folder.root.getChildFile ("marked.xml");
+    ASSERT_TRUE (marked.replaceWithData ("\xEF\xBB\xBF", 3));
+    EXPECT_FALSE (korvane::loadMidiMapFile (map, marked));
+    ASSERT_TRUE (marked.appendText ("<MIDIMAP><PARAM ID=\"volume\" CC=\"9\"/></MIDIMAP>"));
+    EXPECT_TRUE (korvane::loadMidiMapFile (map, marked));
+    EXPECT_EQ (map.getMapping (param::volume).controller, 9);
 
     // A plain file standing where a folder should be.
     const auto blocker = folder.root.getChildFile ("blocker");
