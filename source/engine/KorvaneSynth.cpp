@@ -9,19 +9,16 @@
 namespace korvane
 {
 
-namespace
+void VoiceOscillators::prepare (float sampleRate) noexcept
 {
-    /** Coefficient of the two one-pole stages that bring the 4x oversampled
-        oscillators back to the output rate. */
-    double decimationCoefficient (float sampleRate)
-    {
-        double ratio = std::min (0.5, 19500.0 / (4.0 * (double) sampleRate));
+    // The two one-pole stages that bring the 4x oversampled oscillators back to
+    // the output rate.
+    double ratio = std::min (0.5, 19500.0 / (4.0 * (double) sampleRate));
 
-        if (ratio < 1.0e-6)
-            ratio = 1.0e-6;
+    if (ratio < 1.0e-6)
+        ratio = 1.0e-6;
 
-        return std::exp (-kTwoPi * ratio);
-    }
+    coefficient = std::exp (-kTwoPi * ratio);
 }
 
 KorvaneSynth::KorvaneSynth (float rate)
@@ -31,8 +28,6 @@ KorvaneSynth::KorvaneSynth (float rate)
 {
     sampleRate = std::max (16000.0f, sampleRate);
 
-    const double coefficient = decimationCoefficient (sampleRate);
-
     for (int i = 0; i < numVoiceSlots; ++i)
     {
         auto& v = voices[i];
@@ -40,14 +35,16 @@ KorvaneSynth::KorvaneSynth (float rate)
         v.env1.prepare (sampleRate);
         v.env2.prepare (sampleRate);
 
-        v.osc1.prepare (false, sampleRate);
-        v.osc2.prepare (false, sampleRate);
-        v.osc1.selectTable (waveTables.sawtooth(), sawtoothUsedLength, oscillatorLoopLength, sawtoothTuning);
-        v.osc2.selectTable (waveTables.sawtooth(), sawtoothUsedLength, oscillatorLoopLength, sawtoothTuning);
-        v.decimationCoefficient = coefficient;
+        v.oscillators.osc1.prepare (false, sampleRate);
+        v.oscillators.osc2.prepare (false, sampleRate);
+        v.oscillators.osc1.selectTable (waveTables.sawtooth(), waveLayout::sawtoothUsedLength,
+                                        waveLayout::oscillatorLoopLength, waveLayout::sawtoothTuning);
+        v.oscillators.osc2.selectTable (waveTables.sawtooth(), waveLayout::sawtoothUsedLength,
+                                        waveLayout::oscillatorLoopLength, waveLayout::sawtoothTuning);
+        v.oscillators.prepare (sampleRate);
 
         v.noise.prepare (true, sampleRate);
-        v.noise.selectNoise (waveTables.noise(), noiseUsedLength, noiseLoopLength);
+        v.noise.selectNoise (waveTables.noise(), waveLayout::noiseUsedLength, waveLayout::noiseLoopLength);
         v.noise.startNote (60);
 
         v.filter.prepare (sampleRate);
@@ -87,7 +84,7 @@ int KorvaneSynth::getLastAppliedValue (int index) const noexcept
 
 const WavePlayer& KorvaneSynth::getOscillator (int voice, int which) const noexcept
 {
-    return which == 1 ? voices[voice].osc1 : voices[voice].osc2;
+    return which == 1 ? voices[voice].oscillators.osc1 : voices[voice].oscillators.osc2;
 }
 
 //==============================================================================
@@ -99,13 +96,16 @@ float KorvaneSynth::nextSample() noexcept
     float sum = 0.0f;
     const float lfoOut = lfo.step (random);
 
+    // The same for every voice, so worked out once.
+    const float lfoFactor = 1.0f + lfoPitchDepth * lfoOut / NoteTable::get()[12];
+
     for (int i = 0; i < activeVoiceCount; ++i)
-        sum += procVoice (voices[i], lfoOut);
+        sum += procVoice (voices[i], lfoOut, lfoFactor);
 
     return output->process (sum, random);
 }
 
-float KorvaneSynth::procVoice (Voice& v, float lfoOut) noexcept
+float KorvaneSynth::procVoice (Voice& v, float lfoOut, float lfoFactor) noexcept
 {
     if (v.env1.getState() == Envelope::State::idle)
     {
@@ -113,37 +113,7 @@ float KorvaneSynth::procVoice (Voice& v, float lfoOut) noexcept
         return 0.0f;
     }
 
-    const float lfoFactor = 1.0f + lfoPitchDepth * lfoOut / NoteTable::get()[12];
-    v.osc1.setLfoFactor (lfoFactor);
-    v.osc1.recomputePitch();
-    v.osc2.setLfoFactor (lfoFactor);
-    v.osc2.recomputePitch();
-
-    // Four oscillator sub-samples through the two decimation stages; the output
-    // rate takes the second stage after the first sub-sample.
-    const double b = v.decimationCoefficient;
-    double y1 = v.decimation1, y2 = v.decimation2;
-    float signal = 0.0f;
-
-    for (int sub = 0; sub < 4; ++sub)
-    {
-        float x = 0.0f;
-
-        if (! osc1Off)
-            x += v.osc1.nextSample() * osc1Level;
-
-        if (! osc2Off)
-            x += v.osc2.nextSample() * osc2Level;
-
-        y1 = flushTiny ((1.0 - b) * (double) x + b * y1);
-        y2 = flushTiny ((1.0 - b) * y1 + b * y2);
-
-        if (sub == 0)
-            signal = (float) y2;
-    }
-
-    v.decimation1 = y1;
-    v.decimation2 = y2;
+    float signal = v.oscillators.nextSample (lfoFactor, oscillatorMix);
 
     if (noiseLevel > 0.0f)
         signal += v.noise.nextSample() * noiseLevel;
@@ -199,8 +169,8 @@ void KorvaneSynth::setPitchBend (float bend) noexcept
 {
     for (int i = 0; i < numVoiceSlots; ++i)
     {
-        voices[i].osc1.setBend (bend, 2);
-        voices[i].osc2.setBend (bend, 2);
+        voices[i].oscillators.osc1.setBend (bend, 2);
+        voices[i].oscillators.osc2.setBend (bend, 2);
     }
 }
 
@@ -222,8 +192,8 @@ void KorvaneSynth::releaseResources() noexcept
 
 void KorvaneSynth::zeroVoice0Glide() noexcept
 {
-    voices[0].osc1.resetGlide();
-    voices[0].osc2.resetGlide();
+    voices[0].oscillators.osc1.resetGlide();
+    voices[0].oscillators.osc2.resetGlide();
 }
 
 } // namespace korvane

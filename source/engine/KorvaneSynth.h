@@ -5,6 +5,7 @@
 #include "ClassicFilter.h"
 #include "CutoffControl.h"
 #include "Envelope.h"
+#include "KorvaneSynthVoice.h"
 #include "Lfo.h"
 #include "OutputStage.h"
 #include "RandomSource.h"
@@ -76,30 +77,21 @@ public:
     const Lfo& getLfo() const noexcept { return lfo; }
 
 private:
-    // Used lengths, loop lengths and tuning constants of the three wave tables.
-    static constexpr int sawtoothUsedLength = 734;
-    static constexpr int squareUsedLength = 188347;
-    static constexpr int noiseUsedLength = 87650;
-    static constexpr int oscillatorLoopLength = 733;
-    static constexpr int noiseLoopLength = 87649;
-    static constexpr float squareTuning = 0.437f;
-    static constexpr float sawtoothTuning = 0.438f;
-
     struct Voice
     {
-        WavePlayer osc1, osc2, noise;
+        VoiceOscillators oscillators;
+        WavePlayer noise;
         Envelope env1 { Envelope::Role::amplitude };
         Envelope env2 { Envelope::Role::filter };
         ClassicFilter filter;
         ZdfFilter zdf;
-        double decimation1 = 0.0, decimation2 = 0.0; // the two one-pole stages after 4x oversampling
-        double decimationCoefficient = 0.0;
         int filterUpdateCounter = 0;
         int delayCounter = 0;
     };
 
-    /** One voice's output sample (0 for an idle voice). */
-    float procVoice (Voice& voice, float lfoOut) noexcept;
+    /** One voice's output sample (0 for an idle voice); lfoFactor is the LFO's
+        pitch factor for both oscillators. */
+    float procVoice (Voice& voice, float lfoOut, float lfoFactor) noexcept;
 
     void noteOnPoly (int note, int mappedVelocity) noexcept;
     void noteOnMono (int note, int mappedVelocity) noexcept;
@@ -127,8 +119,8 @@ private:
     WaveTables waveTables;
     RandomSource random;
 
-    bool osc1Off = false, osc2Off = false;
-    float osc1Level = 0.5f, osc2Level = 0.5f, noiseLevel = 0.0f;
+    OscillatorMix oscillatorMix { true, true, 0.5f, 0.5f };
+    float noiseLevel = 0.0f;
     float pulsePosition1 = 1.0f;
     int wave1 = 1, wave2 = 1;           // 0 off, 1 sawtooth, 2 square
     int octave1 = 0, octave2 = 0;       // semitone offsets

@@ -57,8 +57,8 @@ void KorvaneSynth::triggerEnvelopes (Voice& v, int note, int mappedVelocity) noe
 
 void KorvaneSynth::startVoiceNote (Voice& v, int note) noexcept
 {
-    v.osc1.startNote (note);
-    v.osc2.startNote (note);
+    v.oscillators.osc1.startNote (note);
+    v.oscillators.osc2.startNote (note);
     v.filter.setNote (note);
     v.zdf.setNote (note);
     v.delayCounter = 0;
@@ -148,8 +148,8 @@ void KorvaneSynth::noteOnMono (int note, int mapped) noexcept
 
     if (glideAuto)
     {
-        v.osc1.resetGlide();
-        v.osc2.resetGlide();
+        v.oscillators.osc1.resetGlide();
+        v.oscillators.osc2.resetGlide();
     }
 
     startVoiceNote (v, note);
@@ -222,8 +222,8 @@ void KorvaneSynth::noteOffMono (int note) noexcept
 
     if (topNote >= 0)
     {
-        v.osc1.startNote (topNote);
-        v.osc2.startNote (topNote);
+        v.oscillators.osc1.startNote (topNote);
+        v.oscillators.osc2.startNote (topNote);
         v.filter.setNote (topNote);
         v.zdf.setNote (topNote);
     }
@@ -301,8 +301,8 @@ void KorvaneSynth::evaluateVoiceMode() noexcept
         for (int i = 0; i < numVoiceSlots; ++i)
         {
             auto& v = voices[i];
-            v.osc1.setGlideTime (glideTime);
-            v.osc2.setGlideTime (glideTime);
+            v.oscillators.osc1.setGlideTime (glideTime);
+            v.oscillators.osc2.setGlideTime (glideTime);
             v.env1.setLegato (true);
             v.env2.setLegato (true);
         }
@@ -323,10 +323,10 @@ void KorvaneSynth::evaluateVoiceMode() noexcept
     for (int i = 0; i < numVoiceSlots; ++i)
     {
         auto& v = voices[i];
-        v.osc1.setGlideTime (0.0f);
-        v.osc1.resetGlide();
-        v.osc2.setGlideTime (0.0f);
-        v.osc2.resetGlide();
+        v.oscillators.osc1.setGlideTime (0.0f);
+        v.oscillators.osc1.resetGlide();
+        v.oscillators.osc2.setGlideTime (0.0f);
+        v.oscillators.osc2.resetGlide();
         v.env1.forceIdle();
         v.env1.setLegato (false);
         v.env2.forceIdle();

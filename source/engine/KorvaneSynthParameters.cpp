@@ -16,7 +16,7 @@ template <typename Fn>
 void KorvaneSynth::forEachOscillator (int which, Fn&& fn) noexcept
 {
     for (int i = 0; i < numVoiceSlots; ++i)
-        fn (which == 1 ? voices[i].osc1 : voices[i].osc2);
+        fn (which == 1 ? voices[i].oscillators.osc1 : voices[i].oscillators.osc2);
 }
 
 void KorvaneSynth::setParameter (int index, int value) noexcept
@@ -32,7 +32,7 @@ void KorvaneSynth::setParameter (int index, int value) noexcept
     switch (index)
     {
         case 0:  output->setVolume (c127); break;
-        case 1:  osc1Level = c127; break;
+        case 1:  oscillatorMix.level1 = c127; break;
         case 2:  selectWave (1, value); break;
 
         case 3:
@@ -43,7 +43,7 @@ void KorvaneSynth::setParameter (int index, int value) noexcept
             break;
 
         case 4:  setOctave (1, value); break;
-        case 5:  osc2Level = c127; break;
+        case 5:  oscillatorMix.level2 = c127; break;
         case 6:  selectWave (2, value); break;
 
         case 7:
@@ -203,26 +203,26 @@ void KorvaneSynth::selectWave (int oscillator, int value) noexcept
     if (value < 0 || value > 2)
         return;
 
-    bool& off = oscillator == 1 ? osc1Off : osc2Off;
+    bool& on = oscillator == 1 ? oscillatorMix.osc1On : oscillatorMix.osc2On;
     int& wave = oscillator == 1 ? wave1 : wave2;
 
     if (value == 0)
     {
-        off = true;
+        on = false;
         return;
     }
 
-    off = false;
+    on = true;
     wave = value;
 
     const bool isSquare = value == 2;
     const float* table = isSquare ? waveTables.square() : waveTables.sawtooth();
-    const int length = isSquare ? squareUsedLength : sawtoothUsedLength;
-    const float tuning = isSquare ? squareTuning : sawtoothTuning;
+    const int length = isSquare ? waveLayout::squareUsedLength : waveLayout::sawtoothUsedLength;
+    const float tuning = isSquare ? waveLayout::squareTuning : waveLayout::sawtoothTuning;
 
     forEachOscillator (oscillator, [&] (WavePlayer& o)
     {
-        o.selectTable (table, length, oscillatorLoopLength, tuning);
+        o.selectTable (table, length, waveLayout::oscillatorLoopLength, tuning);
 
         // Oscillator 2's square is always the symmetric one at the start of the table.
         if (isSquare && oscillator == 1)

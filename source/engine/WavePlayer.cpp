@@ -112,11 +112,6 @@ void WavePlayer::setMasterFactor (float factor) noexcept
     recomputePitch();
 }
 
-void WavePlayer::setLfoFactor (float factor) noexcept
-{
-    lfoFactor = factor;
-}
-
 void WavePlayer::setDetuneAmount (float x) noexcept
 {
     detuneAmount = x;
@@ -135,11 +130,6 @@ void WavePlayer::setBend (float amount, int span) noexcept
     bendAmount = amount;
     bendSpan = std::clamp (span, -126, 126);
     recomputePitch();
-}
-
-void WavePlayer::setGlideTime (float g) noexcept
-{
-    glideTime = g;
 }
 
 void WavePlayer::resetGlide() noexcept
@@ -228,33 +218,15 @@ void WavePlayer::recomputePitch() noexcept
 
     frequency = f;
     increment = speedConstant * (double) f / 12.0;
+    pitchCurrent = true;
 }
 
-float WavePlayer::nextSample() noexcept
+void WavePlayer::glideTwice() noexcept
 {
-    if (stopped)
-        return 0.0f;
-
-    if (glideTime > 0.0f)
-        recomputePitch();
-
-    updateLoopWindow();
-
-    if (glideTime > 0.0f)
-        recomputePitch();
-
-    // Increments are never negative, so the position never drops below the
-    // window start it last wrapped into (>= 0), and i + 1 <= loopEnd < tableLength.
-    while (position >= (double) loopEnd)
-        position -= (double) loopLength;
-
-    const int i = (int) position;
-    const float frac = (float) (position - (double) i);
-    const float a = table[i];
-    const float s = a + (table[i + 1] - a) * frac;
-
-    position += increment;
-    return s;
+    // The glide moves twice per player sample (the loop window is placed between
+    // the two steps, which does not touch the pitch).
+    recomputePitch();
+    recomputePitch();
 }
 
 } // namespace korvane

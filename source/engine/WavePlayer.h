@@ -68,7 +68,20 @@ public:
 
     /** LFO pitch factor, 1 + a * l / t[12]. Pitch is NOT recomputed: the engine calls
         recomputePitch() once per output sample after setting it. */
-    void setLfoFactor (float factor) noexcept;
+    void setLfoFactor (float factor) noexcept  { lfoFactor = factor; }
+
+    /** setLfoFactor (factor) followed by recomputePitch(), in one call that skips the
+        recomputation when it could not change anything: no glide is running, the
+        factor has the same bits as before and no other setting changed since the
+        last recomputation. The result is always the same as the two calls'. */
+    void applyLfoFactor (float factor) noexcept
+    {
+        if (! (glideTime > 0.0f) && pitchCurrent && sameBits (factor, lfoFactor))
+            return;
+
+        lfoFactor = factor;
+        recomputePitch();
+    }
 
     /** Detune amount x in 0..1 (oscillator 2's fine tune). With steps = int (12 x^3 + 0.5),
         below 2 steps the pitch rises continuously by x^3 of the octave's span in hertz,
@@ -82,7 +95,7 @@ public:
 
     /** Glide time g = c^2 (c = glide amount 0..1); 0 disables glide (polyphonic mode).
         While g > 0 every pitch recomputation takes one glide step. */
-    void setGlideTime (float g) noexcept;
+    void setGlideTime (float g) noexcept       { glideTime = g; pitchCurrent = false; }
 
     /** Sets the glide pitch and its target to 0, so the next note starts without glide. */
     void resetGlide() noexcept;
@@ -98,7 +111,27 @@ public:
     void recomputePitch() noexcept;
 
     /** Returns the next sample (0 when stopped) and advances the read position. */
-    float nextSample() noexcept;
+    float nextSample() noexcept
+    {
+        if (stopped)
+            return 0.0f;
+
+        if (glideTime > 0.0f)
+            glideTwice();
+
+        // Increments are never negative, so the position never drops below the
+        // window start it last wrapped into (>= 0), and i + 1 <= loopEnd < tableLength.
+        while (position >= (double) loopEnd)
+            position -= (double) loopLength;
+
+        const int i = (int) position;
+        const float frac = (float) (position - (double) i);
+        const float a = table[i];
+        const float s = a + (table[i + 1] - a) * frac;
+
+        position += increment;
+        return s;
+    }
 
     bool isStopped() const noexcept            { return stopped; }
 
@@ -129,6 +162,12 @@ private:
     void updateLoopWindow() noexcept;
     void retargetGlide (float newTarget) noexcept;
     void glideStepOnce() noexcept;
+    void glideTwice() noexcept;
+
+    static bool sameBits (float a, float b) noexcept
+    {
+        return __builtin_bit_cast (unsigned int, a) == __builtin_bit_cast (unsigned int, b);
+    }
 
     const float* table = nullptr;
     int tableLength = 0;        // samples the player may read
@@ -167,6 +206,10 @@ private:
     float detuneAmount = 0.0f;
     float detuneCube = 0.0f;
     int detuneSteps = 0;
+
+    // Whether frequency and increment follow from the settings as they are now
+    // (apart from the glide, which moves at every recomputation).
+    bool pitchCurrent = false;
 };
 
 } // namespace korvane
