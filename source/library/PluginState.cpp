@@ -13,27 +13,6 @@ namespace korvane
 namespace
 {
     constexpr char stateMagic[4] = { 'V', 'C', '2', '!' };
-
-    /** True when a hexadecimal character reference ("&#x41") runs into the end of
-        the text without its ';': JUCE's parser then steps past the end. */
-    bool hasUnterminatedHexReference (const juce::String& text)
-    {
-        for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
-        {
-            if (p[0] != '&' || p[1] != '#' || (p[2] != 'x' && p[2] != 'X'))
-                continue;
-
-            auto q = p + 3;
-
-            while (juce::CharacterFunctions::getHexDigitValue (*q) >= 0)
-                ++q;
-
-            if (*q != ';')
-                return true;
-        }
-
-        return false;
-    }
 }
 
 std::optional<PluginStateContent> readPluginState (const void* data, int sizeInBytes)
@@ -55,9 +34,6 @@ std::optional<PluginStateContent> readPluginState (const void* data, int sizeInB
 
     const auto textLength = juce::jmin ((std::size_t) storedLength, (std::size_t) sizeInBytes - 8);
     const auto text = decodeUtf8 (reinterpret_cast<const char*> (bytes + 8), textLength);
-
-    if (hasUnterminatedHexReference (text))
-        return {};
 
     const auto root = parseBoundedXml (text);
 

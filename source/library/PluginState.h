@@ -34,8 +34,8 @@ struct PluginStateContent
     "PRESET" document and a zero byte. Returns nothing for a block that is too
     short, has another magic, a length of 0 or above 2^31 - 1, text that does not
     parse, or another root. Safe for any bytes: malformed UTF-8 is replaced,
-    and text that declares a DTD, carries more markup than maxXmlMarkupCount or
-    has a hexadecimal character reference without its ';' is refused unparsed. Integer attributes read as atoi reads them. */
+    and the text goes through parseBoundedXml, which refuses what JUCE's
+    parser cannot read safely. Integer attributes read as atoi reads them. */
 std::optional<PluginStateContent> readPluginState (const void* data, int sizeInBytes);
 
 /** What a state block is written from. */
