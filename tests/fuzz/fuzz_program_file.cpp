@@ -1,0 +1,158 @@
+// libFuzzer target: program files as the FILES menu imports them. Whatever the
+// bytes, reading must not crash or read out of bounds; only a file of exactly
+// one record with a program tag is taken, byte for byte; a refused file leaves
+// the current slot and the sound exactly as they were; an imported one hands
+// the engine only values in 0..127, renders finite samples and exports back to
+// the same bytes.
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "library/ProgramFiles.h"
+#include "processor/Korvane_bisAudioProcessor.h"
+
+namespace
+{
+
+/** One processor for the whole run, in a data folder of its own. */
+struct Fixture
+{
+    Fixture()
+        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
+                      .getNonexistentChildFile ("korvane-fuzz-program-", {}, false))
+    {
+        folder.createDirectory();
+        ::setenv ("XDG_CONFIG_HOME", folder.getFullPathName().toRawUTF8(), 1);
+        processor = std::make_unique<Korvane_bisAudioProcessor>();
+        processor->setPlayConfigDetails (2, 2, 44100.0, 64);
+        processor->prepareToPlay (44100.0, 64);
+    }
+
+    ~Fixture()
+    {
+        processor.reset();
+        folder.deleteRecursively();
+    }
+
+    const juce::File folder;
+    std::unique_ptr<Korvane_bisAudioProcessor> processor;
+    juce::AudioBuffer<float> buffer { 2, 64 };
+};
+
+Fixture& fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+void check (bool condition)
+{
+    if (! condition)
+        std::abort();
+}
+
+bool isProgramFile (const std::uint8_t* data, std::size_t size)
+{
+    return size == korvane::programFileSize
+        && (std::memcmp (data, "kVrn", 4) == 0 || std::memcmp (data, "6Vrn", 4) == 0);
+}
+
+/** What a failed import must not change. */
+struct Snapshot
+{
+    explicit Snapshot (const Korvane_bisAudioProcessor& p)
+        : program (p.getLibrary().getCurrentProgram()), applied (p.getLibrary().getAppliedProgram (program))
+    {
+        for (int i = 0; i < korvane::numParameters; ++i)
+        {
+            normalised[i] = p.getQarnParameter (i).getValue();
+            engine[i] = p.getEngine().getLastAppliedValue (i);
+        }
+    }
+
+    bool operator== (const Snapshot& other) const
+    {
+        return program == other.program
+            && std::memcmp (&applied, &other.applied, sizeof (applied)) == 0
+            && std::memcmp (normalised, other.normalised, sizeof (normalised)) == 0
+            && std::memcmp (engine, other.engine, sizeof (engine)) == 0;
+    }
+
+    int program;
+    korvane::Program applied;
+    float normalised[korvane::numParameters];
+    int engine[korvane::numParameters];
+};
+
+void checkSoundIsSafe (Fixture& f)
+{
+    auto& p = *f.processor;
+
+    for (int i = 0; i < korvane::numParameters; ++i)
+    {
+        const int v = p.getEngine().getLastAppliedValue (i);
+        check (v >= 0 && v <= 127);
+    }
+
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+    f.buffer.clear();
+    p.processBlock (f.buffer, midi);
+
+    for (int i = 0; i < f.buffer.getNumSamples(); ++i)
+        check (std::isfinite (f.buffer.getSample (0, i)));
+
+    p.releaseResources();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
+{
+    if (size > 4 * korvane::programFileSize)
+        return 0;
+
+    auto& f = fixture();
+    auto& p = *f.processor;
+    const bool valid = isProgramFile (data, size);
+
+    // The image reader.
+    const auto image = korvane::readProgramImage (data, size);
+    check (image.has_value() == valid);
+
+    if (image)
+        check (std::memcmp (&*image, data, korvane::programFileSize) == 0);
+
+    // The same bytes as a file, imported through the processor into the current slot.
+    const auto file = f.folder.getChildFile ("input.KorvaneProgram");
+    file.deleteFile();
+    check (size == 0 || file.replaceWithData (data, size));
+
+    const Snapshot before (p);
+    const auto outcome = p.importProgram (file);
+
+    if (! valid)
+    {
+        check (outcome == korvane::TransferOutcome::failed);
+        check (Snapshot (p) == before);
+        return 0;
+    }
+
+    check (outcome == korvane::TransferOutcome::done);
+    const auto applied = p.getLibrary().getAppliedProgram (p.getCurrentProgram());
+    check (std::memcmp (&applied, data, korvane::programFileSize) == 0);
+    check (juce::CharPointer_UTF8::isValidString (p.getProgramName (p.getCurrentProgram()).toRawUTF8(), -1));
+    checkSoundIsSafe (f);
+
+    // Exporting writes the record back unchanged.
+    const auto out = f.folder.getChildFile ("output.KorvaneProgram");
+    check (p.exportProgram (out) == korvane::TransferOutcome::done);
+    const auto back = korvane::loadProgramFile (out);
+    check (back && std::memcmp (&*back, data, korvane::programFileSize) == 0);
+
+    return 0;
+}
