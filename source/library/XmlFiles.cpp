@@ -1,9 +1,50 @@
 #include "XmlFiles.h"
 
+#include <cstring>
 #include <limits>
 
 namespace korvane
 {
+
+namespace
+{
+    /** True when the reference starting at p (just after its '&') is one that
+        JUCE's parser reads safely and this program's writer produces: a named
+        character (amp, quot, apos, lt, gt) or a numeric one within Unicode. Other
+        names are looked up as DTD entities, and a name starting with '<' is even
+        parsed as markup from a temporary string, past whose end the parser reads. */
+    bool isSafeReference (juce::CharPointer_UTF8 p) noexcept
+    {
+        for (const char* name : { "amp;", "quot;", "apos;", "lt;", "gt;" })
+            if (p.compareIgnoreCaseUpTo (juce::CharPointer_ASCII (name), (int) std::strlen (name)) == 0)
+                return true;
+
+        if (*p != '#')
+            return false;
+
+        ++p;
+        const bool hex = (*p == 'x' || *p == 'X');
+
+        if (hex)
+            ++p;
+
+        juce::int64 code = 0;
+        int digits = 0;
+
+        for (; *p != ';'; ++p)
+        {
+            const int digit = hex ? juce::CharacterFunctions::getHexDigitValue (*p)
+                                  : (*p >= '0' && *p <= '9' ? (int) (*p - '0') : -1);
+
+            if (digit < 0 || ++digits > 8)
+                return false;
+
+            code = code * (hex ? 16 : 10) + digit;
+        }
+
+        return digits > 0 && code > 0 && code <= 0x10ffff;
+    }
+}
 
 juce::String textFromBytes (const void* data, size_t size)
 {
@@ -49,6 +90,9 @@ std::unique_ptr<juce::XmlElement> parseBoundedXml (const juce::String& text)
 
     for (auto p = safeText.getCharPointer(); ! p.isEmpty(); ++p)
     {
+        if (*p == '&' && ! isSafeReference (p + 1))
+            return nullptr;
+
         if (*p != '<')
             continue;
 

@@ -27,9 +27,11 @@ bool readSmallTextFile (const juce::File& file, juce::String& text);
 
 /** Parses text as an XML document with JUCE's XmlDocument. Refused, as JUCE's
     parser cannot take them safely: a DTD (entities that could expand without end),
-    more markup than maxXmlMarkupCount (recursion depth), and processing
-    instructions after the root element's start (an endless loop). The text ends
-    at its first NUL character. Refused or malformed text gives nullptr. */
+    references other than the five named characters and numeric ones (looked up
+    as entities, some parsed past their end), more markup than maxXmlMarkupCount
+    (recursion depth), and processing instructions after the root element's start
+    (an endless loop). The text ends at its first NUL character. Refused or
+    malformed text gives nullptr. */
 std::unique_ptr<juce::XmlElement> parseBoundedXml (const juce::String& text);
 
 /** Writes xml to file in JUCE's standard text format (UTF-8 header, CR LF line

@@ -227,6 +227,11 @@ TEST (MidiMapFile, DocumentsThatAreNoMapChangeNothing)
         "<MIDIMAP><?pi?> text<PARAM ID=\"volume\" CC=\"7\"/></MIDIMAP>",
         // An unclosed character reference at the very end once made the parser read past the text.
         "<MIDIMAP><PARAM ID=\"volume\" CC=\"7\">&#x4",
+        // Other references are entity lookups; one starting with '<' is parsed past its end.
+        "<MIDIMAP><PARAM ID=\"volume\" CC=\"7\">&<x/>;</PARAM></MIDIMAP>",
+        "<MIDIMAP><PARAM ID=\"volume\" CC=\"7\">&nbsp;</PARAM></MIDIMAP>",
+        "<MIDIMAP><PARAM ID=\"volume\" CC=\"7\">&#0;</PARAM></MIDIMAP>",
+        "<MIDIMAP><PARAM ID=\"volume\" CC=\"7\">&#x110000;</PARAM></MIDIMAP>",
     };
 
     for (const auto* text : texts)
@@ -251,9 +256,10 @@ TEST (MidiMapFile, DocumentsThatAreNoMapChangeNothing)
     EXPECT_EQ (map.getMapping (param::volume).controller, 8);
     EXPECT_EQ (map.getMapping (param::vol1), MidiMap::defaultMapping (param::vol1));
 
-    // Comments and character data are fine.
+    // Comments, character data and the references JUCE writes are fine.
     EXPECT_TRUE (korvane::loadMidiMapText (map, "<!-- a map --><MIDIMAP><![CDATA[x]]>"
-                                                "<PARAM ID=\"volume\" CC=\"7\" Channel=\"0\" Min=\"0\" Max=\"127\"/></MIDIMAP>"));
+                                                "<PARAM ID=\"volume\" CC=\"7\" Channel=\"0\" Min=\"0\" Max=\"127\">"
+                                                "&amp;&lt;&gt;&quot;&apos;&#65;&#x41;&#X10FFFF;</PARAM></MIDIMAP>"));
     EXPECT_EQ (map.getMapping (param::volume).controller, 7);
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
 #include <vector>
 
 #include "support/ProcessorHarness.h"
@@ -199,6 +201,45 @@ TEST_F (MidiMapProcessing, MapFilesAtAnyPath)
     EXPECT_FALSE (p.saveMidiMap ({}));
     EXPECT_FALSE (p.saveMidiMap (notAMap.getChildFile ("map.xml").getFullPathName()));
     EXPECT_EQ (notAMap.loadFileAsString(), "<NOTES/>");
+}
+
+TEST_F (MidiMapProcessing, CancelRestoresExactlyWhileBlocksLearnOnAnotherThread)
+{
+    // The audio thread learns from every block while the message thread edits the
+    // map and begins and cancels learns: each cancel must give back exactly the
+    // binding set just before, never one a block learnt in between.
+    std::atomic<bool> running { true };
+
+    std::thread audio ([this, &running]
+    {
+        juce::AudioBuffer<float> buffer (2, 64);
+        int n = 0;
+
+        while (running.load())
+        {
+            juce::MidiBuffer midi;
+            midi.addEvent (juce::MidiMessage::controllerEvent (1 + n % 16, 20 + n % 50, n % 128), 0);
+            midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, (n * 7) % 128), 1);
+            processor().processBlock (buffer, midi);
+            ++n;
+        }
+    });
+
+    for (int i = 0; i < 2000; ++i)
+    {
+        const MidiMapping before { 100 + i % 20, i % 17, i % 128, 127 - i % 128 };
+        processor().midiMap.setMapping (param::glide, before);
+        processor().beginMidiLearn (param::glide);
+        std::this_thread::yield();
+        processor().cancelMidiLearn();
+        ASSERT_EQ (processor().midiMap.getMapping (param::glide), before) << i;
+
+        processor().midiMap.unassignAllMappings();
+        processor().midiMap.assignAllDefaultMappings();
+    }
+
+    running = false;
+    audio.join();
 }
 
 //==============================================================================
