@@ -8,9 +8,6 @@ namespace korvane
 
 namespace
 {
-    constexpr float kFadeStep = 0.01f;
-    constexpr float kSilentLevel = 0.00001f;
-
     // Retriggering a sounding envelope whose attack is slower than this per sample
     // fades it out first, so the new attack does not start with a click.
     constexpr float kFadeAttackLimit = 0.1f;
@@ -106,71 +103,6 @@ void Envelope::release() noexcept
     {
         state = State::release;
     }
-}
-
-void Envelope::forceIdle() noexcept
-{
-    level = 0.0f;
-    state = State::idle;
-}
-
-float Envelope::tick() noexcept
-{
-    switch (state)
-    {
-        case State::attack:
-            level += attackStep;
-
-            if (level >= effectivePeak)
-            {
-                level = effectivePeak;
-                state = State::decay;
-            }
-            break;
-
-        case State::decay:
-            level -= decayStep;
-
-            if (level <= sustainLevel)
-            {
-                level = sustainLevel;
-                state = State::sustain;
-
-                if (repeat && sustain == 0.0f)
-                    state = State::attack;
-            }
-            break;
-
-        case State::sustain:
-            level = sustainLevel;
-            break;
-
-        case State::release:
-            level -= releaseStep;
-
-            if (level < kSilentLevel)
-            {
-                level = 0.0f;
-                state = State::idle;
-            }
-            break;
-
-        case State::idle:
-            break;
-
-        case State::fade:
-            level -= kFadeStep;
-
-            if (level <= kSilentLevel)
-            {
-                level = 0.0f;
-                state = State::attack;
-            }
-            break;
-    }
-
-    level = std::max (level, 0.0f);
-    return level;
 }
 
 } // namespace korvane

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 namespace korvane
 {
 
@@ -80,7 +82,7 @@ public:
     void release() noexcept;
 
     /** Level 0 and Idle at once (voice mode change, voice skipped). */
-    void forceIdle() noexcept;
+    void forceIdle() noexcept                     { level = 0.0f; state = State::idle; }
 
     /** Advances one sample and returns the new level (>= 0). */
     float tick() noexcept;
@@ -97,6 +99,9 @@ public:
     float getSustainLevel() const noexcept        { return sustainLevel; }
 
 private:
+    static constexpr float kFadeStep = 0.01f;
+    static constexpr float kSilentLevel = 0.00001f;
+
     void recompute() noexcept;
     float stepFor (float seconds) const noexcept;
 
@@ -124,5 +129,65 @@ private:
     bool legato = false;
     double sampleRate = 44100.0;
 };
+
+// Inline: every sounding voice ticks two envelopes per sample.
+inline float Envelope::tick() noexcept
+{
+    switch (state)
+    {
+        case State::attack:
+            level += attackStep;
+
+            if (level >= effectivePeak)
+            {
+                level = effectivePeak;
+                state = State::decay;
+            }
+            break;
+
+        case State::decay:
+            level -= decayStep;
+
+            if (level <= sustainLevel)
+            {
+                level = sustainLevel;
+                state = State::sustain;
+
+                if (repeat && sustain == 0.0f)
+                    state = State::attack;
+            }
+            break;
+
+        case State::sustain:
+            level = sustainLevel;
+            break;
+
+        case State::release:
+            level -= releaseStep;
+
+            if (level < kSilentLevel)
+            {
+                level = 0.0f;
+                state = State::idle;
+            }
+            break;
+
+        case State::idle:
+            break;
+
+        case State::fade:
+            level -= kFadeStep;
+
+            if (level <= kSilentLevel)
+            {
+                level = 0.0f;
+                state = State::attack;
+            }
+            break;
+    }
+
+    level = std::max (level, 0.0f);
+    return level;
+}
 
 } // namespace korvane

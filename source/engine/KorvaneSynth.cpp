@@ -96,24 +96,51 @@ float KorvaneSynth::nextSample() noexcept
     float sum = 0.0f;
     const float lfoOut = lfo.step (random);
 
-    // The same for every voice, so worked out once.
-    const float lfoFactor = 1.0f + lfoPitchDepth * lfoOut / NoteTable::get()[12];
+    // The oscillator sections of the sounding voices first: they depend on nothing
+    // the rest of a voice changes, and running them back to back lets the
+    // processor overlap their long decimation chains. The rest of each voice then
+    // follows in voice order, as the shared cutoff control needs.
+    float oscillatorSignals[numVoiceSlots];
+    bool anySounding = false;
+    float lfoFactor = 1.0f;
 
     for (int i = 0; i < activeVoiceCount; ++i)
-        sum += procVoice (voices[i], lfoOut, lfoFactor);
+    {
+        auto& v = voices[i];
+
+        if (v.env1.getState() == Envelope::State::idle)
+            continue;
+
+        if (! anySounding)
+        {
+            // The same for every voice, so worked out once.
+            lfoFactor = 1.0f + lfoPitchDepth * lfoOut / NoteTable::get()[12];
+            anySounding = true;
+        }
+
+        oscillatorSignals[i] = v.oscillators.nextSample (lfoFactor, oscillatorMix);
+    }
+
+    for (int i = 0; i < activeVoiceCount; ++i)
+    {
+        auto& v = voices[i];
+
+        if (v.env1.getState() == Envelope::State::idle)
+        {
+            v.env2.forceIdle();
+            sum += 0.0f; // as a silent voice always added, so the sum keeps its sign of zero
+            continue;
+        }
+
+        sum += procVoice (v, oscillatorSignals[i], lfoOut);
+    }
 
     return output->process (sum, random);
 }
 
-float KorvaneSynth::procVoice (Voice& v, float lfoOut, float lfoFactor) noexcept
+float KorvaneSynth::procVoice (Voice& v, float oscillatorSignal, float lfoOut) noexcept
 {
-    if (v.env1.getState() == Envelope::State::idle)
-    {
-        v.env2.forceIdle();
-        return 0.0f;
-    }
-
-    float signal = v.oscillators.nextSample (lfoFactor, oscillatorMix);
+    float signal = oscillatorSignal;
 
     if (noiseLevel > 0.0f)
         signal += v.noise.nextSample() * noiseLevel;

@@ -89,9 +89,9 @@ private:
         int delayCounter = 0;
     };
 
-    /** One voice's output sample (0 for an idle voice); lfoFactor is the LFO's
-        pitch factor for both oscillators. */
-    float procVoice (Voice& voice, float lfoOut, float lfoFactor) noexcept;
+    /** The rest of a sounding voice's output sample after its oscillator section:
+        noise, envelope 2, the filter control, envelope 1 and the filter. */
+    float procVoice (Voice& voice, float oscillatorSignal, float lfoOut) noexcept;
 
     void noteOnPoly (int note, int mappedVelocity) noexcept;
     void noteOnMono (int note, int mappedVelocity) noexcept;

@@ -48,30 +48,63 @@ public:
         osc1.applyLfoFactor (lfoFactor);
         osc2.applyLfoFactor (lfoFactor);
 
-        const double b = coefficient;
-        double y1 = decimation1, y2 = decimation2;
-        float signal = 0.0f;
+        float samples1[4], samples2[4], x[4];
+
+        if (mix.osc1On)
+            osc1.nextFour (samples1);
+
+        if (mix.osc2On)
+            osc2.nextFour (samples2);
 
         for (int sub = 0; sub < 4; ++sub)
         {
-            float x = 0.0f;
+            float v = 0.0f;
 
             if (mix.osc1On)
-                x += osc1.nextSample() * mix.level1;
+                v += samples1[sub] * mix.level1;
 
             if (mix.osc2On)
-                x += osc2.nextSample() * mix.level2;
+                v += samples2[sub] * mix.level2;
 
-            y1 = flushTiny ((1.0 - b) * (double) x + b * y1);
-            y2 = flushTiny ((1.0 - b) * y1 + b * y2);
+            x[sub] = v;
+        }
+
+        // The stages flush values below kTinyThreshold to zero. While nothing is
+        // that small (nearly always) flushing changes nothing, so the chain runs
+        // without it, keeping the flush tests off its critical path; only when a
+        // value was tiny is it run again with them.
+        const double b = coefficient;
+        double y1 = decimation1, y2 = decimation2, first = 0.0;
+        bool sawTiny = false;
+
+        for (int sub = 0; sub < 4; ++sub)
+        {
+            y1 = (1.0 - b) * (double) x[sub] + b * y1;
+            y2 = (1.0 - b) * y1 + b * y2;
+            sawTiny |= (std::abs (y1) < (double) kTinyThreshold) | (std::abs (y2) < (double) kTinyThreshold);
 
             if (sub == 0)
-                signal = (float) y2;
+                first = y2;
+        }
+
+        if (sawTiny)
+        {
+            y1 = decimation1;
+            y2 = decimation2;
+
+            for (int sub = 0; sub < 4; ++sub)
+            {
+                y1 = flushTiny ((1.0 - b) * (double) x[sub] + b * y1);
+                y2 = flushTiny ((1.0 - b) * y1 + b * y2);
+
+                if (sub == 0)
+                    first = y2;
+            }
         }
 
         decimation1 = y1;
         decimation2 = y2;
-        return signal;
+        return (float) first;
     }
 
 private:

@@ -83,6 +83,8 @@ void WavePlayer::updateLoopWindow() noexcept
     const int start = (int) ((float) (tableLength - loopLength) * pulsePosition);
     loopStart = std::clamp (start, 0, maxLoopStart);
     loopEnd = loopStart + loopLength;
+    loopEndAsDouble = (double) loopEnd;
+    loopLengthAsDouble = (double) loopLength;
 }
 
 void WavePlayer::setPulsePosition (float p) noexcept

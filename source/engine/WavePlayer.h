@@ -119,18 +119,29 @@ public:
         if (glideTime > 0.0f)
             glideTwice();
 
-        // Increments are never negative, so the position never drops below the
-        // window start it last wrapped into (>= 0), and i + 1 <= loopEnd < tableLength.
-        while (position >= (double) loopEnd)
-            position -= (double) loopLength;
+        return readAndAdvance (position, increment);
+    }
 
-        const int i = (int) position;
-        const float frac = (float) (position - (double) i);
-        const float a = table[i];
-        const float s = a + (table[i + 1] - a) * frac;
+    /** The next four samples, exactly as four calls of nextSample() give them. */
+    void nextFour (float* out) noexcept
+    {
+        if (stopped || glideTime > 0.0f)
+        {
+            for (int k = 0; k < 4; ++k)
+                out[k] = nextSample();
 
-        position += increment;
-        return s;
+            return;
+        }
+
+        // Without a glide the increment stays put, and the position can live in a
+        // register for all four.
+        double p = position;
+        const double step = increment;
+
+        for (int k = 0; k < 4; ++k)
+            out[k] = readAndAdvance (p, step);
+
+        position = p;
     }
 
     bool isStopped() const noexcept            { return stopped; }
@@ -164,6 +175,23 @@ private:
     void glideStepOnce() noexcept;
     void glideTwice() noexcept;
 
+    /** Reads the table at p with linear interpolation, then advances p by step. */
+    float readAndAdvance (double& p, double step) const noexcept
+    {
+        // Increments are never negative, so the position never drops below the
+        // window start it last wrapped into (>= 0), and i + 1 <= loopEnd < tableLength.
+        while (p >= loopEndAsDouble)
+            p -= loopLengthAsDouble;
+
+        const int i = (int) p;
+        const float frac = (float) (p - (double) i);
+        const float a = table[i];
+        const float s = a + (table[i + 1] - a) * frac;
+
+        p += step;
+        return s;
+    }
+
     static bool sameBits (float a, float b) noexcept
     {
         return __builtin_bit_cast (unsigned int, a) == __builtin_bit_cast (unsigned int, b);
@@ -175,6 +203,7 @@ private:
     int loopStart = 0;
     int loopEnd = 1;
     int maxLoopStart = 0;       // keeps loopEnd <= tableLength - 1 (interpolation reads loopEnd)
+    double loopEndAsDouble = 1.0, loopLengthAsDouble = 1.0; // the two, converted once
     float pulsePosition = 0.0f;
     bool stopped = true;
     bool noise = false;
