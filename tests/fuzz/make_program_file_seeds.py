@@ -38,9 +38,9 @@ def record(name, entries=None, tag=b"kVrn"):
 
 def fxp(name, values, identifier=b"Tevo"):
     # Header fields other than the identifier are not read; they are filled as usual.
-    header = b"CcnK" + struct.pack(">I", 220) + b"FxCk" + struct.pack(">II", 1, 1) + identifier
-    header += struct.pack(">II", 1, len(PARAMS)) + b"\0" * 28
-    assert len(header) == 60
+    header = b"CcnK" + struct.pack(">I", 228) + b"FxCk" + struct.pack(">I", 1) + identifier
+    header += struct.pack(">II", 1, len(PARAMS)) + field(name, 28) + struct.pack(">I", 176)
+    assert len(header) == 60 and header[16:20] == identifier
     out = header + field(name, 24) + b"".join(struct.pack("<f", v) for v in values)
     assert len(out) == 236
     return out
