@@ -1,6 +1,7 @@
 // The factory banks as shipped in resources/FactoryBanks: every designed
-// program (every slot not named "Init Program") is read through the library,
-// selected in a processor and played as a musician plays it: note-on at
+// program (every slot not named "Init Program") is read with the library's bank
+// reader, applied to a new processor as a program change applies it, and
+// played as a musician plays it: note-on at
 // velocity 100, held, released, with a short chord where the program is
 // polyphonic. None may be silent or clip, and no two programs of one bank may
 // be the same sound. A change of the engine that breaks a shipped sound fails here.
@@ -17,7 +18,6 @@
 #include "processor/Korvane_bisAudioProcessor.h"
 #include "support/SignalAnalysis.h"
 #include "support/SoundFingerprint.h"
-#include "support/TemporaryDataFolder.h"
 
 using namespace korvane;
 
@@ -96,18 +96,14 @@ struct Render
     int heldSamples = 0;
 };
 
-/** Selects bank and slot in a new processor, as the program list does, and plays
-    the performance; returns the left channel (both channels carry the same signal). */
-Render play (int bank, int slot, const Performance& performance, bool monophonic)
+/** Makes record the sound of a new processor and plays the performance on it;
+    returns the left channel (both channels carry the same signal). */
+Render play (const Program& record, const Performance& performance, bool monophonic)
 {
     auto processor = std::make_unique<Korvane_bisAudioProcessor>();
     processor->setPlayConfigDetails (2, 2, sampleRate, blockSize);
     processor->prepareToPlay (sampleRate, blockSize);
-
-    if (! processor->selectBank (bank))
-        return {};
-
-    processor->selectProgram (slot);
+    processor->applyProgram (record);
 
     const auto notes = monophonic ? std::vector<int> { performance.chord.front() } : performance.chord;
     const int holdBlocks = (int) (performance.holdSeconds * sampleRate) / blockSize;
@@ -148,17 +144,6 @@ struct Played
 
 class FactoryBankSounds : public ::testing::TestWithParam<int>
 {
-protected:
-    // Each program is selected from the bank files in this test's data folder.
-    void SetUp() override
-    {
-        ASSERT_TRUE (folder.dataFolder().createDirectory());
-
-        for (const auto& info : bankTable)
-            ASSERT_TRUE (shippedFolder.getChildFile (info.fileName).copyFileTo (folder.file (info.fileName))) << info.fileName;
-    }
-
-    test::TemporaryDataFolder folder;
 };
 
 TEST_P (FactoryBankSounds, EveryDesignedProgramSoundsWithoutClippingAndDiffersFromTheOthers)
@@ -184,8 +169,7 @@ TEST_P (FactoryBankSounds, EveryDesignedProgramSoundsWithoutClippingAndDiffersFr
         SCOPED_TRACE (juce::String (bankTable[bankIndex].menuName) + " slot " + juce::String (slot) + " \"" + name + "\"");
         const auto values = appliedValues (record);
         const bool monophonic = values[param::glide] > 0;
-        const auto render = play (bankIndex, slot, performance, monophonic);
-        ASSERT_FALSE (render.left.empty());
+        const auto render = play (record, performance, monophonic);
 
         const std::vector<float> held (render.left.begin(), render.left.begin() + render.heldSamples);
         EXPECT_GE (test::rmsOf (held), quietestHeldRms) << "too quiet to use";
