@@ -16,8 +16,10 @@ class TemporaryDataFolder
 {
 public:
     TemporaryDataFolder()
+        // A unique name: ctest runs several test processes at once, and a name that
+        // is merely unused at this moment could be taken by two of them.
         : root (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                    .getNonexistentChildFile ("korvane-data-", {}, false))
+                    .getChildFile ("korvane-data-" + juce::Uuid().toString()))
     {
         root.createDirectory();
 
