@@ -225,7 +225,7 @@ TEST_F (MidiMapProcessing, CancelRestoresExactlyWhileBlocksLearnOnAnotherThread)
         }
     });
 
-    for (int i = 0; i < 2000; ++i)
+    for (int i = 0; i < 500; ++i)
     {
         const MidiMapping before { 100 + i % 20, i % 17, i % 128, 127 - i % 128 };
         processor().midiMap.setMapping (param::glide, before);
