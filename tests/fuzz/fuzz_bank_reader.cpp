@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "library/BankFile.h"
-#include "processor/Korvane_bisAudioProcessor.h"
+#include "FuzzSupport.h"
 
 namespace
 {
@@ -23,29 +23,12 @@ struct Bank
     korvane::BankPrograms programs;
 };
 
-/** One processor for the whole run, in a data folder of its own. */
-struct Fixture
+using korvane::fuzz::check;
+
+/** One processor for the whole run, and the bank images it compares. */
+struct Fixture : korvane::fuzz::ProcessorFixture
 {
-    Fixture()
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile ("korvane-fuzz-bank-", {}, false))
-    {
-        folder.createDirectory();
-        ::setenv ("XDG_CONFIG_HOME", folder.getFullPathName().toRawUTF8(), 1);
-        processor = std::make_unique<Korvane_bisAudioProcessor>();
-        processor->setPlayConfigDetails (2, 2, 44100.0, 64);
-        processor->prepareToPlay (44100.0, 64);
-    }
-
-    ~Fixture()
-    {
-        processor.reset();
-        folder.deleteRecursively();
-    }
-
-    const juce::File folder;
-    std::unique_ptr<Korvane_bisAudioProcessor> processor;
-    juce::AudioBuffer<float> buffer { 2, 64 };
+    Fixture() : ProcessorFixture ("bank") {}
     Bank bank, before;
 };
 
@@ -53,12 +36,6 @@ Fixture& fixture()
 {
     static Fixture f;
     return f;
-}
-
-void check (bool condition)
-{
-    if (! condition)
-        std::abort();
 }
 
 void checkRecord (const korvane::Program& record)
@@ -77,23 +54,10 @@ void checkRecord (const korvane::Program& record)
 
 void applyAndPlay (Fixture& f, const korvane::Program& record)
 {
-    auto& p = *f.processor;
-    p.releaseResources();
-    p.applyProgram (record);
-
-    for (int i = 0; i < korvane::numParameters; ++i)
-    {
-        const int v = p.getEngine().getLastAppliedValue (i);
-        check (v >= 0 && v <= 127);
-    }
-
-    juce::MidiBuffer midi;
-    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
-    f.buffer.clear();
-    p.processBlock (f.buffer, midi);
-
-    for (int i = 0; i < f.buffer.getNumSamples(); ++i)
-        check (std::isfinite (f.buffer.getSample (0, i)));
+    f.processor->releaseResources();
+    f.processor->applyProgram (record);
+    f.checkEngineValues();
+    f.checkNoteRenders();
 }
 
 } // namespace

@@ -14,46 +14,18 @@
 #include <memory>
 
 #include "library/FxpImport.h"
-#include "processor/Korvane_bisAudioProcessor.h"
+#include "FuzzSupport.h"
 
 namespace
 {
 
-/** One processor for the whole run, in a data folder of its own. */
-struct Fixture
-{
-    Fixture()
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile ("korvane-fuzz-fxp-", {}, false))
-    {
-        folder.createDirectory();
-        ::setenv ("XDG_CONFIG_HOME", folder.getFullPathName().toRawUTF8(), 1);
-        processor = std::make_unique<Korvane_bisAudioProcessor>();
-        processor->setPlayConfigDetails (2, 2, 44100.0, 64);
-        processor->prepareToPlay (44100.0, 64);
-    }
-
-    ~Fixture()
-    {
-        processor.reset();
-        folder.deleteRecursively();
-    }
-
-    const juce::File folder;
-    std::unique_ptr<Korvane_bisAudioProcessor> processor;
-    juce::AudioBuffer<float> buffer { 2, 64 };
-};
+using korvane::fuzz::check;
+using Fixture = korvane::fuzz::ProcessorFixture;
 
 Fixture& fixture()
 {
-    static Fixture f;
+    static Fixture f ("fxp");
     return f;
-}
-
-void check (bool condition)
-{
-    if (! condition)
-        std::abort();
 }
 
 void checkRecord (const korvane::Program& record)

@@ -13,46 +13,18 @@
 #include <memory>
 
 #include "library/ProgramFiles.h"
-#include "processor/Korvane_bisAudioProcessor.h"
+#include "FuzzSupport.h"
 
 namespace
 {
 
-/** One processor for the whole run, in a data folder of its own. */
-struct Fixture
-{
-    Fixture()
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile ("korvane-fuzz-program-", {}, false))
-    {
-        folder.createDirectory();
-        ::setenv ("XDG_CONFIG_HOME", folder.getFullPathName().toRawUTF8(), 1);
-        processor = std::make_unique<Korvane_bisAudioProcessor>();
-        processor->setPlayConfigDetails (2, 2, 44100.0, 64);
-        processor->prepareToPlay (44100.0, 64);
-    }
-
-    ~Fixture()
-    {
-        processor.reset();
-        folder.deleteRecursively();
-    }
-
-    const juce::File folder;
-    std::unique_ptr<Korvane_bisAudioProcessor> processor;
-    juce::AudioBuffer<float> buffer { 2, 64 };
-};
+using korvane::fuzz::check;
+using Fixture = korvane::fuzz::ProcessorFixture;
 
 Fixture& fixture()
 {
-    static Fixture f;
+    static Fixture f ("program");
     return f;
-}
-
-void check (bool condition)
-{
-    if (! condition)
-        std::abort();
 }
 
 bool isProgramFile (const std::uint8_t* data, std::size_t size)
@@ -90,23 +62,9 @@ struct Snapshot
 
 void checkSoundIsSafe (Fixture& f)
 {
-    auto& p = *f.processor;
-
-    for (int i = 0; i < korvane::numParameters; ++i)
-    {
-        const int v = p.getEngine().getLastAppliedValue (i);
-        check (v >= 0 && v <= 127);
-    }
-
-    juce::MidiBuffer midi;
-    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
-    f.buffer.clear();
-    p.processBlock (f.buffer, midi);
-
-    for (int i = 0; i < f.buffer.getNumSamples(); ++i)
-        check (std::isfinite (f.buffer.getSample (0, i)));
-
-    p.releaseResources();
+    f.checkEngineValues();
+    f.checkNoteRenders();
+    f.processor->releaseResources();
 }
 
 } // namespace

@@ -9,43 +9,18 @@
 #include <memory>
 
 #include "library/PluginState.h"
-#include "processor/Korvane_bisAudioProcessor.h"
+#include "FuzzSupport.h"
 
 namespace
 {
 
-/** One processor for the whole run, in a data folder of its own. */
-struct Fixture
-{
-    Fixture()
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile ("korvane-fuzz-state-", {}, false))
-    {
-        folder.createDirectory();
-        ::setenv ("XDG_CONFIG_HOME", folder.getFullPathName().toRawUTF8(), 1);
-        processor = std::make_unique<Korvane_bisAudioProcessor>();
-    }
-
-    ~Fixture()
-    {
-        processor.reset();
-        folder.deleteRecursively();
-    }
-
-    const juce::File folder;
-    std::unique_ptr<Korvane_bisAudioProcessor> processor;
-};
+using korvane::fuzz::check;
+using Fixture = korvane::fuzz::ProcessorFixture;
 
 Fixture& fixture()
 {
-    static Fixture f;
+    static Fixture f ("state");
     return f;
-}
-
-void check (bool condition)
-{
-    if (! condition)
-        std::abort();
 }
 
 } // namespace
@@ -69,11 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     check (p.getCurrentProgram() >= 0 && p.getCurrentProgram() <= 127);
     check (p.getLibrary().getCurrentBank() >= 0 && p.getLibrary().getCurrentBank() <= 7);
 
-    for (int i = 0; i < korvane::numParameters; ++i)
-    {
-        const int v = p.getEngine().getLastAppliedValue (i);
-        check (v >= 0 && v <= 127);
-    }
+    fixture().checkEngineValues();
 
     juce::MemoryBlock written;
     p.getStateInformation (written);
