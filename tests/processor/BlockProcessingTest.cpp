@@ -5,6 +5,7 @@
 #include "support/ProcessorHarness.h"
 
 using korvane::test::ProcessorHarness;
+using korvane::test::anyVoiceSounding;
 using State = korvane::Envelope::State;
 
 namespace
@@ -17,12 +18,6 @@ bool anyVoiceHolds (const korvane::KorvaneSynth& engine, State state)
             return true;
 
     return false;
-}
-
-bool anyVoiceSounding (const korvane::KorvaneSynth& engine)
-{
-    return anyVoiceHolds (engine, State::attack) || anyVoiceHolds (engine, State::decay)
-        || anyVoiceHolds (engine, State::sustain) || anyVoiceHolds (engine, State::fade);
 }
 
 float peakOf (const juce::AudioBuffer<float>& b)

@@ -4,24 +4,12 @@
 #include "support/TemporaryDataFolder.h"
 
 using korvane::test::ProcessorHarness;
+using korvane::test::anyVoiceSounding;
 using State = korvane::Envelope::State;
 namespace setting = korvane::setting;
 
 namespace
 {
-
-bool anyVoiceSounding (const korvane::KorvaneSynth& engine)
-{
-    for (int v = 0; v < korvane::KorvaneSynth::numVoiceSlots; ++v)
-    {
-        const auto s = engine.getAmpEnvelope (v).getState();
-
-        if (s == State::attack || s == State::decay || s == State::sustain || s == State::fade)
-            return true;
-    }
-
-    return false;
-}
 
 std::array<int, 3> settingsOf (const Korvane_bisAudioProcessor& p)
 {

@@ -9,24 +9,12 @@
 
 using korvane::MidiMapping;
 using korvane::test::ProcessorHarness;
+using korvane::test::anyVoiceSounding;
 using State = korvane::Envelope::State;
 namespace param = korvane::param;
 
 namespace
 {
-
-bool anyVoiceSounding (const korvane::KorvaneSynth& engine)
-{
-    for (int v = 0; v < korvane::KorvaneSynth::numVoiceSlots; ++v)
-    {
-        const auto s = engine.getAmpEnvelope (v).getState();
-
-        if (s == State::attack || s == State::decay || s == State::sustain || s == State::fade)
-            return true;
-    }
-
-    return false;
-}
 
 /** Records the parameter changes the processor reports to its host. */
 struct HostNotifications : juce::AudioProcessorListener

@@ -9,6 +9,22 @@
 namespace korvane::test
 {
 
+/** True while any voice's amplitude envelope attacks, decays, sustains or fades:
+    the voice is sounding and not released. */
+inline bool anyVoiceSounding (const KorvaneSynth& engine)
+{
+    for (int v = 0; v < KorvaneSynth::numVoiceSlots; ++v)
+    {
+        const auto s = engine.getAmpEnvelope (v).getState();
+
+        if (s == Envelope::State::attack || s == Envelope::State::decay
+            || s == Envelope::State::sustain || s == Envelope::State::fade)
+            return true;
+    }
+
+    return false;
+}
+
 /** A processor prepared as a host would prepare it, with helpers to play blocks. */
 struct ProcessorHarness
 {
