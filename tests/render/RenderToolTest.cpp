@@ -2,11 +2,14 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "ExitStatus.h"
 #include "library/BankFile.h"
 #include "library/BankTable.h"
+#include "library/FxpImport.h"
+#include "library/ProgramFiles.h"
 #include "processor/ParameterInfo.h"
 #include "render/RenderTestSupport.h"
 
@@ -304,4 +307,83 @@ TEST_F (RenderTool, ChoosesProgramsByBankSlotAndName)
     // The render worked on a copy: the data folder is exactly as it was.
     EXPECT_EQ (dataFolder.getNumberOfChildFiles (juce::File::findFiles), 2);
     EXPECT_EQ (dataFolder.getChildFile (korvane::bankTable[4].fileName).loadFileAsString(), "not a bank");
+}
+
+TEST_F (RenderTool, PlaysProgramAndFxpFiles)
+{
+    // An FXP program with a brighter filter and the square wave, and the record
+    // the library's import makes of it saved as a program file: both must sound
+    // the same, and unlike the start-up program.
+    juce::MemoryBlock fxp (korvane::fxp::chunkEnd, true);
+    auto* bytes = static_cast<char*> (fxp.getData());
+    std::memcpy (bytes + korvane::fxp::identifierOffset, "Tevo", 4);
+    std::memcpy (bytes + korvane::fxp::nameOffset, "Glass", 5);
+
+    for (int i = 0; i < korvane::numParameters; ++i)
+    {
+        const auto& row = korvane::parameterTable[i];
+        float value = (float) row.defaultValue / (float) row.maxValue;
+
+        if (i == korvane::param::filterfreq)
+            value = 0.9f;
+
+        if (i == korvane::param::waveform1)
+            value = 1.0f;
+
+        std::memcpy (bytes + korvane::fxp::valuesOffset + 4 * (size_t) i, &value, 4); // little-endian machine
+    }
+
+    const auto fxpFile = file ("glass.fxp");
+    ASSERT_TRUE (fxpFile.replaceWithData (fxp.getData(), fxp.getSize()));
+
+    const auto record = korvane::makeProgramFromFxp (fxp.getData(), fxp.getSize());
+    ASSERT_TRUE (record.has_value());
+    const auto programFile = file ("glass.KorvaneProgram");
+    ASSERT_TRUE (korvane::writeProgramFile (programFile, *record));
+
+    auto render = [&] (const juce::StringArray& choice, const char* name)
+    {
+        auto args = common (file (name));
+        args.addArray ({ "-n", "C3:100:0:0.5", "--tail", "0.5" });
+        args.addArray (choice);
+        const auto run = runRenderer (args);
+        EXPECT_EQ (run.status, exitStatus::ok) << choice.joinIntoString (" ") << ": " << run.output;
+        juce::MemoryBlock data;
+        file (name).loadFileAsData (data);
+        return data;
+    };
+
+    const auto startup = render ({}, "startup.wav");
+    const auto fromFxp = render ({ "--program-file", fxpFile.getFullPathName() }, "fxp.wav");
+    const auto fromProgram = render ({ "--program-file", programFile.getFullPathName() }, "program.wav");
+
+    EXPECT_FALSE (fromFxp == startup);
+    EXPECT_TRUE (fromFxp == fromProgram);
+
+    const auto notAProgram = file ("notes.txt");
+    ASSERT_TRUE (notAProgram.replaceWithText ("neither"));
+
+    struct Case
+    {
+        juce::StringArray choice;
+        int status;
+        const char* messagePart;
+    };
+
+    const Case failures[] = {
+        { { "--program-file", file ("missing.fxp").getFullPathName() }, exitStatus::noInput, "no such file" },
+        { { "--program-file", notAProgram.getFullPathName() }, exitStatus::dataError, "neither a program file nor an FXP program" },
+        { { "--program-file", fxpFile.getFullPathName(), "--bank", "1" }, exitStatus::usage, "--program-file brings its own program" },
+    };
+
+    for (const auto& c : failures)
+    {
+        auto args = common (file ("failed.wav"));
+        args.addArray ({ "-n", "60" });
+        args.addArray (c.choice);
+        const auto run = runRenderer (args);
+        EXPECT_EQ (run.status, c.status) << c.choice.joinIntoString (" ") << ": " << run.output;
+        EXPECT_TRUE (run.output.contains (c.messagePart)) << run.output;
+        EXPECT_FALSE (file ("failed.wav").exists());
+    }
 }

@@ -1,6 +1,7 @@
 #include "ProgramChoice.h"
 
 #include "library/BankTable.h"
+#include "library/ProgramFiles.h"
 #include "processor/Korvane_bisAudioProcessor.h"
 
 namespace korvane::render
@@ -47,6 +48,23 @@ namespace
 
 Failure chooseProgram (Korvane_bisAudioProcessor& processor, const RenderOptions& options)
 {
+    if (options.programFile != juce::File())
+    {
+        const auto& file = options.programFile;
+
+        if (! file.existsAsFile())
+            return { exitStatus::noInput, file.getFullPathName() + (file.isDirectory() ? " is a folder" : ": no such file") };
+
+        const auto record = loadProgramOrFxpFile (file);
+
+        if (! record.has_value())
+            return { file.hasReadAccess() ? exitStatus::dataError : exitStatus::noInput,
+                     file.getFullPathName() + " is neither a program file nor an FXP program of this plug-in" };
+
+        processor.applyProgram (*record);
+        return Failure::none();
+    }
+
     int bank = options.bank;
     int slot = options.program;
 

@@ -10,10 +10,12 @@ class Korvane_bisAudioProcessor;
 namespace korvane::render
 {
 
-/** Makes the program the options ask for (--bank, --program, --program-name)
-    the processor's current sound, through the library's own bank and program
+/** Makes the program the options ask for the processor's current sound: a
+    program or FXP file (--program-file) through the library's import, else a
+    bank slot (--bank, --program, --program-name) through its bank and program
     selection. Without those options the processor keeps the program it starts
-    with. Fails for a bank that cannot be read and a name no program has. */
+    with. Fails for a missing or invalid program file, a bank that cannot be
+    read and a name no program has. */
 Failure chooseProgram (Korvane_bisAudioProcessor& processor, const RenderOptions& options);
 
 /** Prints "bank slot name" for every program of every readable bank. */

@@ -249,6 +249,16 @@ Failure parseArguments (const juce::StringArray& args, RenderOptions& options)
                     options.programName = text;
             }
         }
+        else if (arg == "--program-file")
+        {
+            if (f = next (text); ! f.failed())
+            {
+                if (text.isEmpty())
+                    f = usageError ("--program-file needs a file");
+                else
+                    options.programFile = juce::File::getCurrentWorkingDirectory().getChildFile (text);
+            }
+        }
         else if (arg == "-q" || arg == "--quiet")
         {
             if (f = takesNoValue(); ! f.failed())
@@ -341,6 +351,9 @@ Failure parseArguments (const juce::StringArray& args, RenderOptions& options)
     if (options.programName.isNotEmpty() && options.program >= 0)
         return usageError ("give either --program or --program-name, not both");
 
+    if (options.programFile != juce::File() && (options.bank >= 0 || options.program >= 0 || options.programName.isNotEmpty()))
+        return usageError ("--program-file brings its own program: give it without --bank, --program or --program-name");
+
     if (options.action != RenderOptions::Action::render)
         return Failure::none();
 
@@ -387,6 +400,8 @@ Sound (the processor starts on program 0 of bank 0, as the plug-in does):
       --program N           the program slot, 0..127
       --program-name NAME   the first program with this name (exact, else
                             ignoring case), in --bank or else in banks 0..7
+      --program-file FILE   a program file (.KorvaneProgram) or an FXP program
+                            of this plug-in, told apart by their contents
       --list-programs       lists the programs of every bank
   -p, --param ID=VALUE      sets a parameter by id to a whole value from 0 to
                             its maximum, after the program; repeatable

@@ -46,6 +46,7 @@ struct RenderOptions
     int bank = -1;                       // -1: the bank the processor starts with
     int program = -1;                    // -1: the slot the processor starts with
     juce::String programName;            // empty: chosen by bank and slot
+    juce::File programFile;              // none: chosen from the banks
 
     juce::File configHome;               // none: the user's own
     bool quiet = false;
