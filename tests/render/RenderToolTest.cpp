@@ -387,3 +387,35 @@ TEST_F (RenderTool, PlaysProgramAndFxpFiles)
         EXPECT_FALSE (file ("failed.wav").exists());
     }
 }
+
+TEST_F (RenderTool, InterruptedRenderLeavesNothingBehind)
+{
+    // Ten minutes of sixteen voices, interrupted after a second: the render stops
+    // with 128 + SIGINT, and neither the output, its temporary file nor the
+    // private data folder (in TMPDIR) remains.
+    const auto outputFolder = file ("out");
+    const auto temporaryFolder = file ("tmp");
+    ASSERT_TRUE (outputFolder.createDirectory());
+    ASSERT_TRUE (temporaryFolder.createDirectory());
+
+    juce::String command = "TMPDIR='" + temporaryFolder.getFullPathName() + "' '" + KORVANE_RENDER_EXE + "'";
+
+    for (const auto& arg : common (outputFolder.getChildFile ("long.wav")))
+        command << " '" << arg << "'";
+
+    command << " -p maxvoices=16";
+
+    for (int i = 0; i < 16; ++i)
+        command << " -n " << (36 + 3 * i) << ":100:0:600";
+
+    juce::ChildProcess shell;
+    ASSERT_TRUE (shell.start (juce::StringArray { "/bin/sh", "-c",
+                                                  command + " & pid=$!; sleep 1; kill -INT $pid; wait $pid; echo \"status $?\"" }));
+    const auto output = shell.readAllProcessOutput();
+    shell.waitForProcessToFinish (120000);
+
+    EXPECT_TRUE (output.contains ("korvane-render: interrupted; nothing written")) << output;
+    EXPECT_TRUE (output.contains ("status 130")) << output;
+    EXPECT_EQ (outputFolder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+    EXPECT_EQ (temporaryFolder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+}

@@ -14,6 +14,7 @@ namespace exitStatus
     constexpr int noInput = 66;       // an input file or folder is missing or unreadable
     constexpr int software = 70;      // the render itself failed
     constexpr int cannotCreate = 73;  // the output file cannot be written
+    constexpr int signalBase = 128;   // plus the signal that stopped the render
 }
 
 /** A failure to report: the message for stderr and the exit status. */

@@ -4,6 +4,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_events/juce_events.h>
 
+#include <signal.h>
 #include <stdlib.h>
 
 #include <cmath>
@@ -25,6 +26,30 @@ using namespace korvane::render;
 
 namespace
 {
+
+// The signal that asked the render to stop (0 while none has).
+volatile sig_atomic_t stopSignal = 0;
+
+extern "C" void requestStop (int signalNumber)
+{
+    stopSignal = signalNumber;
+}
+
+/** Interrupting, terminating or hanging up stops the render between blocks, so
+    the temporary files go away and nothing is written. (JUCE's own handler
+    would swallow an interrupt, as a GUI application wants.) A closed pipe just
+    makes writes fail. */
+void installStopHandlers()
+{
+    struct sigaction action {};
+    action.sa_handler = requestStop;
+    sigemptyset (&action.sa_mask);
+
+    for (const int signalNumber : { SIGINT, SIGTERM, SIGHUP })
+        sigaction (signalNumber, &action, nullptr);
+
+    signal (SIGPIPE, SIG_IGN);
+}
 
 void printLine (std::FILE* stream, const juce::String& text)
 {
@@ -150,12 +175,15 @@ int run (const RenderOptions& options)
         [&] (const juce::AudioBuffer<float>& buffer, int numSamples)
         {
             written = output.write (buffer, numSamples);
-            return written;
+            return written && stopSignal == 0;
         },
         [&] (double rendered, double total) { progressBar.update (rendered, total); });
 
     progressBar.finish();
     processor.reset();
+
+    if (stopSignal != 0)
+        return report ({ exitStatus::signalBase + (int) stopSignal, "interrupted; nothing written" });
 
     if (! completed || ! written)
         return report ({ exitStatus::cannotCreate, "cannot write " + options.output.getFullPathName() });
@@ -178,9 +206,22 @@ int run (const RenderOptions& options)
 
 int main (int argc, char* argv[])
 {
+    // Stop signals wait while JUCE starts (it installs a handler of its own), and
+    // arrive at ours after.
+    sigset_t stopSignals, previousMask;
+    sigemptyset (&stopSignals);
+
+    for (const int signalNumber : { SIGINT, SIGTERM, SIGHUP })
+        sigaddset (&stopSignals, signalNumber);
+
+    sigprocmask (SIG_BLOCK, &stopSignals, &previousMask);
+
     // The processor posts messages (parameter and program notifications); it
     // needs a message manager but never a display.
     const juce::ScopedJuceInitialiser_GUI juceInitialiser;
+
+    installStopHandlers();
+    sigprocmask (SIG_SETMASK, &previousMask, nullptr);
 
     juce::StringArray args;
 

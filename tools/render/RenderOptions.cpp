@@ -428,7 +428,8 @@ Data:
 
 Exit status: 0 done; 64 bad option, number, parameter or program name; 65 an
 input file or bank is not valid; 66 an input file or folder is missing; 70
-render failure; 73 the output file cannot be written.
+render failure; 73 the output file cannot be written; 128 + the signal number
+when interrupted (nothing is written).
 )";
 }
 
