@@ -13,7 +13,7 @@ PrivateDataFolder::~PrivateDataFolder()
 Failure PrivateDataFolder::create (const juce::File& sourceFolder, std::unique_ptr<PrivateDataFolder>& result)
 {
     const auto root = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                          .getNonexistentChildFile ("korvane-render-", {}, false);
+                          .getChildFile ("korvane-render-" + juce::Uuid().toString()); // unique, even between parallel renders
 
     if (! root.createDirectory())
         return { exitStatus::cannotCreate, "cannot create a temporary folder in " + root.getParentDirectory().getFullPathName() };
