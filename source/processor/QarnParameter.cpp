@@ -6,9 +6,9 @@ QarnParameter::QarnParameter (Korvane_bisAudioProcessor& ownerIn, const korvane:
     : juce::AudioProcessorParameterWithID (juce::ParameterID { row.id, 1 }, row.name),
       owner (ownerIn),
       maxValue (row.maxValue),
-      // Hosts get the default rounded to a whole normalised value (0 or 1); the
-      // parameter itself starts at the row's default.
-      defaultValue ((int) std::lround ((double) row.defaultValue / (double) row.maxValue)),
+      // Hosts are told the row's own default, so that their "reset to default"
+      // and the defaults LV2 hosts apply give the sound a new instance starts with.
+      defaultValue ((float) row.defaultValue / (float) row.maxValue),
       value ((float) row.defaultValue / (float) row.maxValue),
       paramId (row.id),
       displayName (row.name)
@@ -41,7 +41,7 @@ int QarnParameter::integerFor (float normalised) const noexcept
 
 float QarnParameter::getDefaultValue() const
 {
-    return (float) defaultValue;
+    return defaultValue;
 }
 
 juce::String QarnParameter::getName (int) const

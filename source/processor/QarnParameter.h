@@ -55,7 +55,7 @@ public:
 private:
     const int maxValue;
     std::atomic<int> intValue { 0 };
-    const int defaultValue;
+    const float defaultValue;
     std::atomic<float> value;
     const juce::String paramId;
     const juce::String displayName;

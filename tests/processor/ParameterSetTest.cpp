@@ -59,9 +59,9 @@ TEST_F (ParameterSet, StartsAtTheRowDefaults)
     EXPECT_FLOAT_EQ (processor.getQarnParameter (27).getValue(), 2.0f / 16.0f);
     EXPECT_EQ (processor.getQarnParameter (27).getIntValue(), 2);
 
-    // Hosts are told the default rounded to 0 or 1.
-    EXPECT_EQ (processor.getQarnParameter (0).getDefaultValue(), 1.0f);  // 64/127 rounds up
-    EXPECT_EQ (processor.getQarnParameter (27).getDefaultValue(), 0.0f); // 2/16 rounds down
+    // Hosts are told the same defaults, so resetting a parameter restores them.
+    for (int i = 0; i < korvane::numParameters; ++i)
+        EXPECT_EQ (processor.getQarnParameter (i).getDefaultValue(), processor.getQarnParameter (i).getValue()) << i;
 }
 
 TEST_F (ParameterSet, IntegerValueTruncatesAndKeepsOutOfRangeValues)
