@@ -93,8 +93,12 @@ float KorvaneSynth::nextSample() noexcept
     if (lfoSynced)
         lfo.setIncrement (Lfo::syncedIncrement (lfoRate, tempo, sampleRate));
 
+    lfo.advance (random);
+
+    if (! voicesMaySound)
+        return output->process (0.0f, random);
+
     float sum = 0.0f;
-    const float lfoOut = lfo.step (random);
 
     // The oscillator sections of the sounding voices first: they depend on nothing
     // the rest of a voice changes, and running them back to back lets the
@@ -113,8 +117,12 @@ float KorvaneSynth::nextSample() noexcept
 
         if (! anySounding)
         {
-            // The same for every voice, so worked out once.
-            lfoFactor = 1.0f + lfoPitchDepth * lfoOut / NoteTable::get()[12];
+            // The same for every voice, so worked out once. With no pitch depth the
+            // factor is exactly 1 for any finite LFO output, which the sine's phase
+            // tells without working the sine out.
+            if (lfoPitchDepth != 0.0f || ! std::isfinite (lfo.getPhase()))
+                lfoFactor = 1.0f + lfoPitchDepth * lfo.currentOutput() / NoteTable::get()[12];
+
             anySounding = true;
         }
 
@@ -132,13 +140,18 @@ float KorvaneSynth::nextSample() noexcept
             continue;
         }
 
-        sum += procVoice (v, oscillatorSignals[i], lfoOut);
+        sum += procVoice (v, oscillatorSignals[i]);
     }
+
+    // With no voice sounding at the start of this sample every envelope 2 has been
+    // forced idle above, and nothing but a note, a pedal or a parameter change can
+    // wake a voice: until one comes the voice loops have nothing to do.
+    voicesMaySound = anySounding;
 
     return output->process (sum, random);
 }
 
-float KorvaneSynth::procVoice (Voice& v, float oscillatorSignal, float lfoOut) noexcept
+float KorvaneSynth::procVoice (Voice& v, float oscillatorSignal) noexcept
 {
     float signal = oscillatorSignal;
 
@@ -165,7 +178,7 @@ float KorvaneSynth::procVoice (Voice& v, float oscillatorSignal, float lfoOut) n
 
     if (v.filterUpdateCounter == 0)
     {
-        const float s = cutoff.update (envelope2, lfoOut);
+        const float s = cutoff.update (envelope2, lfo.currentOutput());
 
         if (filterQuality < 2)
             v.filter.updateCutoff (s);
@@ -185,6 +198,8 @@ float KorvaneSynth::procVoice (Voice& v, float oscillatorSignal, float lfoOut) n
 //==============================================================================
 void KorvaneSynth::allNotesOff() noexcept
 {
+    voicesMaySound = true;
+
     for (int i = 0; i < numVoiceSlots; ++i)
     {
         voices[i].env1.release();

@@ -91,7 +91,7 @@ private:
 
     /** The rest of a sounding voice's output sample after its oscillator section:
         noise, envelope 2, the filter control, envelope 1 and the filter. */
-    float procVoice (Voice& voice, float oscillatorSignal, float lfoOut) noexcept;
+    float procVoice (Voice& voice, float oscillatorSignal) noexcept;
 
     void noteOnPoly (int note, int mappedVelocity) noexcept;
     void noteOnMono (int note, int mappedVelocity) noexcept;
@@ -133,6 +133,10 @@ private:
     int maxVoicesValue = 16;
     int activeVoiceCount = 16;
     bool lastModeWasPoly = true;
+
+    // False once a sample found every voice idle; set again by every call that could
+    // start or change an envelope.
+    bool voicesMaySound = true;
 
     float delay2Seconds = 0.0f;
     float delay2Samples = 0.0f;

@@ -25,6 +25,7 @@ void KorvaneSynth::noteOn (int note, int velocity) noexcept
     if (note < 0 || note > 127 || velocity <= 0)
         return;
 
+    voicesMaySound = true;
     const int mapped = mapVelocity (std::min (127, velocity));
 
     if (allocator.voiceCount > 1)
@@ -37,6 +38,8 @@ void KorvaneSynth::noteOff (int note) noexcept
 {
     if (note < 0 || note > 127)
         return;
+
+    voicesMaySound = true;
 
     if (allocator.voiceCount > 1)
         noteOffPoly (note);
@@ -231,6 +234,7 @@ void KorvaneSynth::noteOffMono (int note) noexcept
 
 void KorvaneSynth::setSustainPedal (bool down) noexcept
 {
+    voicesMaySound = true;
     allocator.pedalDown = down;
 
     if (! down)

@@ -31,6 +31,8 @@ int Lfo::shapeForWaveValue (int value) noexcept
 
 void Lfo::setShape (int internalShape) noexcept
 {
+    currentOutput();
+
     if (internalShape >= triangle && internalShape <= sampleAndHold)
         shape = internalShape;
 }
@@ -59,8 +61,10 @@ void Lfo::stepBouncing() noexcept
     }
 }
 
-float Lfo::step (RandomSource& random) noexcept
+void Lfo::advance (RandomSource& random) noexcept
 {
+    sinePending = false;
+
     switch (shape)
     {
         case triangle:
@@ -93,7 +97,7 @@ float Lfo::step (RandomSource& random) noexcept
 
         case sine:
             stepBouncing();
-            output = std::sin (phase);
+            sinePending = true;
             break;
 
         case noise:
@@ -115,12 +119,13 @@ float Lfo::step (RandomSource& random) noexcept
         default:
             break;
     }
-
-    return output;
 }
 
 void Lfo::noteReset (RandomSource& random) noexcept
 {
+    // The output stays that of the last step until the next one.
+    currentOutput();
+
     switch (shape)
     {
         case triangle:
@@ -151,6 +156,7 @@ void Lfo::noteReset (RandomSource& random) noexcept
 
 void Lfo::syncReset() noexcept
 {
+    sinePending = false;
     phase = 0.0f;
     output = 0.0f;
     rising = true;

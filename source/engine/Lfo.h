@@ -2,6 +2,8 @@
 
 #include "RandomSource.h"
 
+#include <cmath>
+
 namespace korvane
 {
 
@@ -42,7 +44,24 @@ public:
     void setIncrement (float newIncrement) noexcept    { increment = newIncrement; }
 
     /** Advances one sample and returns the new output, -1..1. */
-    float step (RandomSource& random) noexcept;
+    float step (RandomSource& random) noexcept    { advance (random); return currentOutput(); }
+
+    /** Advances one sample like step(), leaving the sine of the new phase to be worked
+        out only if currentOutput() asks for it: callers that may not read the output
+        skip its cost. */
+    void advance (RandomSource& random) noexcept;
+
+    /** The output of the last step. */
+    float currentOutput() noexcept
+    {
+        if (sinePending)
+        {
+            output = std::sin (phase);
+            sinePending = false;
+        }
+
+        return output;
+    }
 
     /** Restart at a triggered note while tempo-synced: triangle, square and sine go to
         phase -1 rising, ramp up to -2, ramp down to +2, sample-and-hold to -2 with a new
@@ -73,7 +92,7 @@ public:
     bool isRising() const noexcept        { return rising; }
     float getIncrement() const noexcept   { return increment; }
     int getShape() const noexcept         { return shape; }
-    float getOutput() const noexcept      { return output; }
+    float getOutput() const noexcept      { return sinePending ? std::sin (phase) : output; }
     float getHeld() const noexcept        { return held; }
 
 private:
@@ -85,6 +104,7 @@ private:
     int shape = triangle;
     float output = 0.0f;
     float held = 0.0f;
+    bool sinePending = false;   // output is sin (phase), not yet worked out
 };
 
 } // namespace korvane

@@ -42,17 +42,20 @@ OutputStage::OutputStage (float sampleRate)
 void OutputStage::setVolume (float c) noexcept
 {
     masterGain.setTargetValue (0.628f * c * c);
+    settled = false;
 }
 
 void OutputStage::setBoost (float c) noexcept
 {
     boostWanted = c > 0.01f;
     boostAmount.setTargetValue (c);
+    settled = false;
 }
 
 void OutputStage::setEcho (float c) noexcept
 {
     echoAmount.setTargetValue (c);
+    settled = false;
 }
 
 float OutputStage::saturate (float b) noexcept
@@ -64,7 +67,38 @@ float OutputStage::saturate (float b) noexcept
     return (1.0f - e) / (1.0f + e);
 }
 
+bool OutputStage::silenceChangesNothing() const noexcept
+{
+    const bool presenceClear = ! presenceSwitch.isActive()
+                            || (presence1.isClear() && presence2.isClear() && presence3.isClear());
+
+    // An active boost feeds its band-pass a constant offset, so it is never at rest.
+    return ! masterGain.isSmoothing()
+        && ! boostSwitch.isActive() && boostSwitch.ignoresSilence (boostWanted)
+        && ! echoAmount.isSmoothing() && ! (echoAmount.getTargetValue() > 0.0001f)
+        && presenceSwitch.ignoresSilence (presenceWanted) && presenceClear
+        && output1.isClear() && output2.isClear() && output3.isClear();
+}
+
 float OutputStage::process (float x, RandomSource& random) noexcept
+{
+    if (settled)
+    {
+        if (x == 0.0f)
+            return 0.0f;
+
+        settled = false;
+    }
+
+    const float out = processChain (x, random);
+
+    if (x == 0.0f)
+        settled = silenceChangesNothing();
+
+    return out;
+}
+
+float OutputStage::processChain (float x, RandomSource& random) noexcept
 {
     float y = x * masterGain.getNextValue();
 

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "Biquad.h"
 #include "Echo.h"
 #include "LinearRamp.h"
 #include "RandomSource.h"
 #include "ZeroCrossingSwitch.h"
-
-#include <juce_dsp/juce_dsp.h>
 
 namespace korvane
 {
@@ -17,11 +16,15 @@ namespace korvane
     process() allocates nothing. Gains are ramped linearly (10 ms for master gain and
     boost, 100 ms for the echo amount, whole samples rounded down). Boost and presence are
     switched in and out only at a falling zero crossing of the signal they act on and keep
-    their filter states while out. The standard filters are the framework's IIR filters,
-    whose states are snapped to zero while their input is silent so that nothing decays
-    into subnormal numbers. Filter corners above 0.45 of the sample rate (the 18 kHz output
-    low-pass below 40 kHz) are lowered to that value, as a corner at or past Nyquist has
-    no stable design. */
+    their filter states while out. The standard filters are designed by the framework and
+    computed as Biquad sections, whose states are snapped to zero while their input is
+    silent so that nothing decays into subnormal numbers. Filter corners above 0.45 of the
+    sample rate (the 18 kHz output low-pass below 40 kHz) are lowered to that value, as a
+    corner at or past Nyquist has no stable design.
+
+    Once silence has passed through and left every state clear, every ramp at rest and
+    the echo off, further silence gives +0 without running the chain: exactly what
+    running it would give, at a fraction of the cost while no note sounds. */
 class OutputStage
 {
 public:
@@ -43,14 +46,14 @@ public:
     void setEcho (float c) noexcept;
 
     /** Wanted state of the presence equaliser. */
-    void setPresence (bool shouldBeOn) noexcept    { presenceWanted = shouldBeOn; }
+    void setPresence (bool shouldBeOn) noexcept    { presenceWanted = shouldBeOn; settled = false; }
 
     /** Processes one sample of the voice sum and returns the output sample.
         @param random  the engine's random source (used by the echo LFO) */
     float process (float x, RandomSource& random) noexcept;
 
     /** Zeroes the echo lines and the echo filters (the stage keeps running). */
-    void clearEcho() noexcept    { echo.clear(); }
+    void clearEcho() noexcept    { echo.clear(); settled = false; }
 
     float getMasterGain() const noexcept      { return masterGain.getCurrentValue(); }
     float getBoostAmount() const noexcept     { return boostAmount.getCurrentValue(); }
@@ -59,17 +62,17 @@ public:
     bool isPresenceActive() const noexcept    { return presenceSwitch.isActive(); }
     const Echo& getEcho() const noexcept      { return echo; }
 
-private:
-    using Filter = juce::dsp::IIR::Filter<float>;
+    /** Whether silence now passes without running the chain (see the class notes). */
+    bool isSettled() const noexcept           { return settled; }
 
-    // The framework snaps states below 1e-8 to zero. Doing that on every sample would
-    // break the low-frequency sections on quiet signals (a 25 Hz high-pass whose
-    // states are differences of 1e-8 would pass DC below about 4e-6), so states are
-    // only snapped while the input is silent, which is when they could otherwise decay
-    // into subnormal numbers.
-    static float runFilter (Filter& filter, float x) noexcept
+private:
+    // Snapping states below 1e-8 to zero on every sample would break the low-frequency
+    // sections on quiet signals (a 25 Hz high-pass whose states are differences of 1e-8
+    // would pass DC below about 4e-6), so states are only snapped while the input is
+    // silent, which is when they could otherwise decay into subnormal numbers.
+    static float runFilter (Biquad& filter, float x) noexcept
     {
-        const float y = filter.processSample (x);
+        const float y = filter.process (x);
 
         if (x == 0.0f)
             filter.snapToZero();
@@ -79,14 +82,20 @@ private:
 
     static float saturate (float b) noexcept;
 
+    float processChain (float x, RandomSource& random) noexcept;
+
+    /** After a silent sample: whether another silent sample would change nothing. */
+    bool silenceChangesNothing() const noexcept;
+
     LinearRamp masterGain, boostAmount, echoAmount;
     ZeroCrossingSwitch boostSwitch, presenceSwitch;
     bool boostWanted = false, presenceWanted = false;
+    bool settled = false;
 
-    Filter boostFilter;
+    Biquad boostFilter;
     Echo echo;
-    Filter presence1, presence2, presence3;
-    Filter output1, output2, output3;
+    Biquad presence1, presence2, presence3;
+    Biquad output1, output2, output3;
 };
 
 } // namespace korvane

@@ -32,6 +32,9 @@ public:
 
     bool isActive() const noexcept { return active; }
 
+    /** Whether update (wanted, 0) would leave the switch exactly as it is. */
+    bool ignoresSilence (bool wanted) const noexcept { return wanted == active || ! lastPositive; }
+
 private:
     bool active = false;
     bool lastPositive = false;

@@ -261,6 +261,35 @@ TEST (LfoNoteReset, SampleAndHoldTakesANewValueNoiseIsUntouched)
     }
 }
 
+TEST (LfoDeferredSine, GivesTheOutputsOfStepAndKeepsThemAcrossANoteReset)
+{
+    // advance() leaves the sine to be worked out when read; reading it late, or after
+    // a note reset moved the phase, must still give the step's own output.
+    Lfo stepped, deferred;
+    RandomSource a (3), b (3);
+
+    for (Lfo* lfo : { &stepped, &deferred })
+    {
+        lfo->setShape (Lfo::sine);
+        lfo->setIncrement (0.013f);
+    }
+
+    for (int n = 0; n < 1000; ++n)
+    {
+        const float expected = stepped.step (a);
+        deferred.advance (b);
+
+        if (n % 7 == 3)
+        {
+            stepped.noteReset (a);
+            deferred.noteReset (b);
+        }
+
+        EXPECT_EQ (deferred.getOutput(), expected) << "step " << n;
+        ASSERT_EQ (deferred.currentOutput(), expected) << "step " << n;
+    }
+}
+
 TEST (LfoSyncReset, StartsFromTheMiddleRising)
 {
     Lfo lfo;

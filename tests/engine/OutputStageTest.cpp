@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <vector>
 
 using korvane::OutputStage;
@@ -304,6 +306,61 @@ TEST (OutputStageSilence, SettlesToExactZeroAfterEchoAndPresence)
 
     EXPECT_GE (lastNonZero, 0);
     EXPECT_LT (lastNonZero, (int) kRate * 45);
+}
+
+TEST (OutputStageSilence, SettledStageIsExactlyAFreshOne)
+{
+    // Once silence has cleared every state, the stage stops running its chain; what it
+    // then does with a new sound must be exactly what a fresh stage does with it.
+    // (Presence stays off: a fresh stage's presence switch waits for its first crossing.)
+    const auto burst = noiseBurst ((int) kRate / 4, (int) kRate / 4, 0.5f, 7);
+    Stage used (0.8f);
+    used.render (burst);
+    EXPECT_FALSE (used.stage.isSettled());
+
+    const auto silence = used.render (std::vector<float> ((size_t) kRate * 20, 0.0f));
+    ASSERT_TRUE (used.stage.isSettled());
+    EXPECT_EQ (std::signbit (silence.back()), false);
+
+    Stage fresh (0.8f);
+    const auto expected = fresh.render (burst);
+    const auto actual = used.render (burst);
+
+    for (size_t n = 0; n < burst.size(); ++n)
+        ASSERT_EQ (std::memcmp (&expected[n], &actual[n], sizeof (float)), 0) << "sample " << n;
+}
+
+TEST (OutputStageSilence, EveryControlChangeAndActiveBoostKeepTheChainRunning)
+{
+    Stage stage;
+    ASSERT_TRUE (stage.stage.isSettled());
+
+    const std::function<void (OutputStage&)> changes[] = {
+        [] (OutputStage& s) { s.setVolume (0.5f); },
+        [] (OutputStage& s) { s.setEcho (0.5f); },
+        [] (OutputStage& s) { s.setPresence (true); },
+        [] (OutputStage& s) { s.setBoost (0.5f); },
+        [] (OutputStage& s) { s.clearEcho(); },
+        [] (OutputStage& s) { s.setEcho (0.0f); },
+    };
+
+    for (const auto& change : changes)
+    {
+        change (stage.stage);
+        EXPECT_FALSE (stage.stage.isSettled());
+        stage.render (std::vector<float> ((size_t) kRate * 30, 0.0f));
+    }
+
+    // Settled again once the echo is off and its tail gone, with presence on and the
+    // boost wanted but not yet switched in.
+    EXPECT_TRUE (stage.stage.isSettled());
+
+    // A sound wakes it; an active boost feeds its band-pass an offset, so the stage
+    // keeps running through any silence that follows.
+    stage.render (sine (200.0, 0.5, 300));
+    ASSERT_TRUE (stage.stage.isBoostActive());
+    stage.render (std::vector<float> ((size_t) kRate * 5, 0.0f));
+    EXPECT_FALSE (stage.stage.isSettled());
 }
 
 TEST (OutputStageSilence, BoostOffsetTransientDiesAway)
