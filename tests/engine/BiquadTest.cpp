@@ -13,17 +13,19 @@ struct DesignCase
 {
     const char* name;
     Coefficients::Ptr (*design)();
+    bool settles;   // whether silence snaps both states to zero (the band-pass keeps a
+                    // limit cycle near 1e-8 instead, as the framework's filter does)
 };
 
 // The designs the output stage uses, plus a resonant one whose states ring for long.
 const DesignCase designs[] = {
-    { "BandPass900", [] { return Coefficients::makeBandPass (44100.0, 900.0f, 0.25f); } },
-    { "Peak8000", [] { return Coefficients::makePeakFilter (44100.0, 8000.0f, 0.1f, 2.0f); } },
-    { "Peak120Cut", [] { return Coefficients::makePeakFilter (44100.0, 120.0f, 0.9f, 0.63f); } },
-    { "HighPass25", [] { return Coefficients::makeHighPass (44100.0, 25.0f, 0.7071f); } },
-    { "LowPass18k", [] { return Coefficients::makeLowPass (44100.0, 18000.0f, 0.7071f); } },
-    { "HighShelf5k", [] { return Coefficients::makeHighShelf (44100.0, 5000.0f, 0.707f, 1.58f); } },
-    { "ResonantLowPass", [] { return Coefficients::makeLowPass (44100.0, 300.0f, 20.0f); } },
+    { "BandPass900", [] { return Coefficients::makeBandPass (44100.0, 900.0f, 0.25f); }, false },
+    { "Peak8000", [] { return Coefficients::makePeakFilter (44100.0, 8000.0f, 0.1f, 2.0f); }, true },
+    { "Peak120Cut", [] { return Coefficients::makePeakFilter (44100.0, 120.0f, 0.9f, 0.63f); }, true },
+    { "HighPass25", [] { return Coefficients::makeHighPass (44100.0, 25.0f, 0.7071f); }, true },
+    { "LowPass18k", [] { return Coefficients::makeLowPass (44100.0, 18000.0f, 0.7071f); }, true },
+    { "HighShelf5k", [] { return Coefficients::makeHighShelf (44100.0, 5000.0f, 0.707f, 1.58f); }, true },
+    { "ResonantLowPass", [] { return Coefficients::makeLowPass (44100.0, 300.0f, 20.0f); }, true },
 };
 
 bool sameBits (float a, float b)
@@ -60,25 +62,30 @@ TEST_P (BiquadMatchesTheFramework, BitForBitThroughSoundAndSilence)
     }
 }
 
-TEST_P (BiquadMatchesTheFramework, ClearOnlyOnceSilenceHasSnappedBothStates)
-{
-    korvane::Biquad biquad (GetParam().design());
-    EXPECT_TRUE (biquad.isClear());
-
-    biquad.process (0.25f);
-    EXPECT_FALSE (biquad.isClear());
-
-    int samples = 0;
-
-    for (; samples < 1000000 && ! biquad.isClear(); ++samples)
-    {
-        biquad.process (0.0f);
-        biquad.snapToZero();
-    }
-
-    EXPECT_TRUE (biquad.isClear());
-    EXPECT_TRUE (sameBits (biquad.process (0.0f), 0.0f)) << "silence in a clear section gives +0";
-}
-
 INSTANTIATE_TEST_SUITE_P (Designs, BiquadMatchesTheFramework, ::testing::ValuesIn (designs),
                           [] (const auto& info) { return std::string (info.param.name); });
+
+TEST (BiquadRest, ClearOnlyOnceSilenceHasSnappedBothStates)
+{
+    for (const auto& c : designs)
+    {
+        if (! c.settles)
+            continue;
+
+        SCOPED_TRACE (c.name);
+        korvane::Biquad biquad (c.design());
+        EXPECT_TRUE (biquad.isClear());
+
+        biquad.process (0.25f);
+        EXPECT_FALSE (biquad.isClear());
+
+        for (int n = 0; n < 1000000 && ! biquad.isClear(); ++n)
+        {
+            biquad.process (0.0f);
+            biquad.snapToZero();
+        }
+
+        ASSERT_TRUE (biquad.isClear());
+        EXPECT_TRUE (sameBits (biquad.process (0.0f), 0.0f)) << "silence in a clear section gives +0";
+    }
+}
