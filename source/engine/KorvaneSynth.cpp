@@ -95,58 +95,62 @@ float KorvaneSynth::nextSample() noexcept
 
     lfo.advance (random);
 
-    if (! voicesMaySound)
+    if (rescanVoices)
+    {
+        rescanVoices = false;
+        soundingVoices = 0;
+
+        for (int i = 0; i < activeVoiceCount; ++i)
+            if (voices[i].env1.getState() != Envelope::State::idle)
+                soundingVoices |= 1u << i;
+            else
+                voices[i].env2.forceIdle();
+    }
+
+    // A voice whose envelope 1 ran out in its last tick leaves the set here, with its
+    // envelope 2 forced idle too.
+    for (auto bits = soundingVoices; bits != 0; bits &= bits - 1)
+    {
+        const int i = __builtin_ctz (bits);
+
+        if (voices[i].env1.getState() == Envelope::State::idle)
+        {
+            voices[i].env2.forceIdle();
+            soundingVoices &= ~(1u << i);
+        }
+    }
+
+    if (soundingVoices == 0)
         return output->process (0.0f, random);
 
-    float sum = 0.0f;
+    // The same for every voice, so worked out once. With no pitch depth the factor is
+    // exactly 1 for any finite LFO output, which the sine's phase tells without
+    // working the sine out.
+    float lfoFactor = 1.0f;
+
+    if (lfoPitchDepth != 0.0f || ! std::isfinite (lfo.getPhase()))
+        lfoFactor = 1.0f + lfoPitchDepth * lfo.currentOutput() / NoteTable::get()[12];
 
     // The oscillator sections of the sounding voices first: they depend on nothing
     // the rest of a voice changes, and running them back to back lets the
     // processor overlap their long decimation chains. The rest of each voice then
-    // follows in voice order, as the shared cutoff control needs.
+    // follows in voice order, as the shared cutoff control needs. Idle voices would
+    // add +0, which cannot change the sum (it starts at +0, so it is never -0).
     float oscillatorSignals[numVoiceSlots];
-    bool anySounding = false;
-    float lfoFactor = 1.0f;
 
-    for (int i = 0; i < activeVoiceCount; ++i)
+    for (auto bits = soundingVoices; bits != 0; bits &= bits - 1)
     {
-        auto& v = voices[i];
-
-        if (v.env1.getState() == Envelope::State::idle)
-            continue;
-
-        if (! anySounding)
-        {
-            // The same for every voice, so worked out once. With no pitch depth the
-            // factor is exactly 1 for any finite LFO output, which the sine's phase
-            // tells without working the sine out.
-            if (lfoPitchDepth != 0.0f || ! std::isfinite (lfo.getPhase()))
-                lfoFactor = 1.0f + lfoPitchDepth * lfo.currentOutput() / NoteTable::get()[12];
-
-            anySounding = true;
-        }
-
-        oscillatorSignals[i] = v.oscillators.nextSample (lfoFactor, oscillatorMix);
+        const int i = __builtin_ctz (bits);
+        oscillatorSignals[i] = voices[i].oscillators.nextSample (lfoFactor, oscillatorMix);
     }
 
-    for (int i = 0; i < activeVoiceCount; ++i)
+    float sum = 0.0f;
+
+    for (auto bits = soundingVoices; bits != 0; bits &= bits - 1)
     {
-        auto& v = voices[i];
-
-        if (v.env1.getState() == Envelope::State::idle)
-        {
-            v.env2.forceIdle();
-            sum += 0.0f; // as a silent voice always added, so the sum keeps its sign of zero
-            continue;
-        }
-
-        sum += procVoice (v, oscillatorSignals[i]);
+        const int i = __builtin_ctz (bits);
+        sum += procVoice (voices[i], oscillatorSignals[i]);
     }
-
-    // With no voice sounding at the start of this sample every envelope 2 has been
-    // forced idle above, and nothing but a note, a pedal or a parameter change can
-    // wake a voice: until one comes the voice loops have nothing to do.
-    voicesMaySound = anySounding;
 
     return output->process (sum, random);
 }
@@ -198,7 +202,7 @@ float KorvaneSynth::procVoice (Voice& v, float oscillatorSignal) noexcept
 //==============================================================================
 void KorvaneSynth::allNotesOff() noexcept
 {
-    voicesMaySound = true;
+    rescanVoices = true;
 
     for (int i = 0; i < numVoiceSlots; ++i)
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "ClassicFilter.h"
@@ -134,9 +135,11 @@ private:
     int activeVoiceCount = 16;
     bool lastModeWasPoly = true;
 
-    // False once a sample found every voice idle; set again by every call that could
-    // start or change an envelope.
-    bool voicesMaySound = true;
+    // Voices whose envelope 1 was not idle when last looked at (bit i: voice i). Only
+    // their own envelope ticks can make them idle, and only the calls that set
+    // rescanVoices can wake a voice, so the next sample then looks at every voice.
+    std::uint32_t soundingVoices = 0;
+    bool rescanVoices = true;
 
     float delay2Seconds = 0.0f;
     float delay2Samples = 0.0f;

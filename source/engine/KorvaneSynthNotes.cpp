@@ -25,7 +25,7 @@ void KorvaneSynth::noteOn (int note, int velocity) noexcept
     if (note < 0 || note > 127 || velocity <= 0)
         return;
 
-    voicesMaySound = true;
+    rescanVoices = true;
     const int mapped = mapVelocity (std::min (127, velocity));
 
     if (allocator.voiceCount > 1)
@@ -39,7 +39,7 @@ void KorvaneSynth::noteOff (int note) noexcept
     if (note < 0 || note > 127)
         return;
 
-    voicesMaySound = true;
+    rescanVoices = true;
 
     if (allocator.voiceCount > 1)
         noteOffPoly (note);
@@ -234,7 +234,7 @@ void KorvaneSynth::noteOffMono (int note) noexcept
 
 void KorvaneSynth::setSustainPedal (bool down) noexcept
 {
-    voicesMaySound = true;
+    rescanVoices = true;
     allocator.pedalDown = down;
 
     if (! down)

@@ -25,7 +25,7 @@ void KorvaneSynth::setParameter (int index, int value) noexcept
         return;
 
     lastApplied[index] = value;
-    voicesMaySound = true;
+    rescanVoices = true;
 
     const float c127 = (float) value / 127.0f;
     const float c9 = (float) value / 9.0f;
