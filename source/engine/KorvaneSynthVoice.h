@@ -3,6 +3,9 @@
 #include "DspUtil.h"
 #include "WavePlayer.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace korvane
 {
 
@@ -48,7 +51,29 @@ public:
         osc1.applyLfoFactor (lfoFactor);
         osc2.applyLfoFactor (lfoFactor);
 
-        float samples1[4], samples2[4], x[4];
+        double x[4];
+
+       #if KORVANE_PAIRED_OSCILLATORS
+        if (mix.osc1On && mix.osc2On && osc1.hasSteadyTable() && osc2.hasSteadyTable())
+        {
+            // Both oscillators and their mix four sub-samples wide: per sub-sample
+            // the same operations as the plain path below.
+            __m128 samples1, samples2;
+            WavePlayer::nextFourPair (osc1, osc2, samples1, samples2);
+
+            const __m128 v = _mm_add_ps (_mm_add_ps (_mm_setzero_ps(), _mm_mul_ps (samples1, _mm_set1_ps (mix.level1))),
+                                         _mm_mul_ps (samples2, _mm_set1_ps (mix.level2)));
+            const __m128d x01 = _mm_cvtps_pd (v);
+            const __m128d x23 = _mm_cvtps_pd (_mm_movehl_ps (v, v));
+            x[0] = _mm_cvtsd_f64 (x01);
+            x[1] = _mm_cvtsd_f64 (_mm_unpackhi_pd (x01, x01));
+            x[2] = _mm_cvtsd_f64 (x23);
+            x[3] = _mm_cvtsd_f64 (_mm_unpackhi_pd (x23, x23));
+            return decimate (x);
+        }
+       #endif
+
+        float samples1[4], samples2[4];
 
         if (mix.osc1On)
             osc1.nextFour (samples1);
@@ -66,35 +91,46 @@ public:
             if (mix.osc2On)
                 v += samples2[sub] * mix.level2;
 
-            x[sub] = v;
+            x[sub] = (double) v;
         }
 
+        return decimate (x);
+    }
+
+private:
+    /** The two stages over four sub-samples of the mix; returns the second stage
+        after the first sub-sample. */
+    float decimate (const double* x) noexcept
+    {
         // The stages flush values below kTinyThreshold to zero. While nothing is
         // that small (nearly always) flushing changes nothing, so the chain runs
-        // without it, keeping the flush tests off its critical path; only when a
-        // value was tiny is it run again with them.
+        // without it, keeping the flush tests off its critical path, and only the
+        // smallest magnitude is kept (a NaN never replaces it); only when a value
+        // was tiny is the chain run again with the flushes.
         const double b = coefficient;
         double y1 = decimation1, y2 = decimation2, first = 0.0;
-        bool sawTiny = false;
+        double smallest = (double) kTinyThreshold;
 
+        #pragma GCC unroll 4
         for (int sub = 0; sub < 4; ++sub)
         {
-            y1 = (1.0 - b) * (double) x[sub] + b * y1;
+            y1 = (1.0 - b) * x[sub] + b * y1;
             y2 = (1.0 - b) * y1 + b * y2;
-            sawTiny |= (std::abs (y1) < (double) kTinyThreshold) | (std::abs (y2) < (double) kTinyThreshold);
+            smallest = std::min (smallest, std::abs (y1));
+            smallest = std::min (smallest, std::abs (y2));
 
             if (sub == 0)
                 first = y2;
         }
 
-        if (sawTiny)
+        if (smallest < (double) kTinyThreshold)
         {
             y1 = decimation1;
             y2 = decimation2;
 
             for (int sub = 0; sub < 4; ++sub)
             {
-                y1 = flushTiny ((1.0 - b) * (double) x[sub] + b * y1);
+                y1 = flushTiny ((1.0 - b) * x[sub] + b * y1);
                 y2 = flushTiny ((1.0 - b) * y1 + b * y2);
 
                 if (sub == 0)
@@ -107,7 +143,6 @@ public:
         return (float) first;
     }
 
-private:
     double decimation1 = 0.0, decimation2 = 0.0;
     double coefficient = 0.0;
 };

@@ -1,5 +1,10 @@
 #pragma once
 
+#if defined(__SSE2__)
+ #include <emmintrin.h>
+ #define KORVANE_PAIRED_OSCILLATORS 1
+#endif
+
 namespace korvane
 {
 
@@ -138,13 +143,65 @@ public:
         double p = position;
         const double step = increment;
 
+        #pragma GCC unroll 4
         for (int k = 0; k < 4; ++k)
             out[k] = readAndAdvance (p, step);
 
         position = p;
     }
 
+   #if KORVANE_PAIRED_OSCILLATORS
+    /** The next four samples of two players that both hasSteadyTable(), as vectors of
+        samples 0..3 of each: exactly what nextFour() gives each, with the two players'
+        position and interpolation arithmetic sharing vector instructions (lane 0 is
+        player a, lane 1 player b, each lane the same operations in the same order). */
+    static void nextFourPair (WavePlayer& a, WavePlayer& b, __m128& samplesA, __m128& samplesB) noexcept
+    {
+        __m128d p = _mm_set_pd (b.position, a.position);
+        const __m128d step = _mm_set_pd (b.increment, a.increment);
+        const __m128d loopEnds = _mm_set_pd (b.loopEndAsDouble, a.loopEndAsDouble);
+        const __m128d loopLengths = _mm_set_pd (b.loopLengthAsDouble, a.loopLengthAsDouble);
+        const float* const tableA = a.table;
+        const float* const tableB = b.table;
+        __m128 s[4];
+
+        #pragma GCC unroll 4
+        for (int k = 0; k < 4; ++k)
+        {
+            for (;;)
+            {
+                const __m128d past = _mm_cmple_pd (loopEnds, p);
+
+                if (_mm_movemask_pd (past) == 0)
+                    break;
+
+                p = _mm_sub_pd (p, _mm_and_pd (past, loopLengths));
+            }
+
+            const __m128i index = _mm_cvttpd_epi32 (p);
+            const __m128 frac = _mm_cvtpd_ps (_mm_sub_pd (p, _mm_cvtepi32_pd (index)));
+            const int ia = _mm_cvtsi128_si32 (index);
+            const int ib = _mm_cvtsi128_si32 (_mm_shuffle_epi32 (index, 1));
+            const __m128 left = _mm_unpacklo_ps (_mm_load_ss (tableA + ia), _mm_load_ss (tableB + ib));
+            const __m128 right = _mm_unpacklo_ps (_mm_load_ss (tableA + ia + 1), _mm_load_ss (tableB + ib + 1));
+            s[k] = _mm_add_ps (left, _mm_mul_ps (_mm_sub_ps (right, left), frac));
+            p = _mm_add_pd (p, step);
+        }
+
+        a.position = _mm_cvtsd_f64 (p);
+        b.position = _mm_cvtsd_f64 (_mm_unpackhi_pd (p, p));
+
+        const __m128 first = _mm_movelh_ps (s[0], s[1]);
+        const __m128 second = _mm_movelh_ps (s[2], s[3]);
+        samplesA = _mm_shuffle_ps (first, second, _MM_SHUFFLE (2, 0, 2, 0));
+        samplesB = _mm_shuffle_ps (first, second, _MM_SHUFFLE (3, 1, 3, 1));
+    }
+   #endif
+
     bool isStopped() const noexcept            { return stopped; }
+
+    /** Whether nextFour() reads without glide steps: playing, with no glide time. */
+    bool hasSteadyTable() const noexcept       { return ! stopped && ! (glideTime > 0.0f); }
 
     /** Table samples advanced per player sample. */
     double getIncrement() const noexcept       { return increment; }

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <string>
 
 using namespace korvane;
 
@@ -81,6 +82,79 @@ TEST (VoiceOscillators, FourSamplesAtOnceMatchFourSingleSamples)
         EXPECT_TRUE (sameBits (single.getPosition(), four.getPosition())) << name;
     }
 }
+
+#if KORVANE_PAIRED_OSCILLATORS
+TEST (VoiceOscillators, PairedReadsMatchEachPlayerAlone)
+{
+    // Two players of different tables, windows and speeds read side by side must give
+    // each player's own samples and positions, through many loop wraps, up to the
+    // highest speed a player reaches.
+    struct PairCase
+    {
+        const char* name;
+        float pulseA, pulseB;
+        int noteA, noteB;
+    };
+
+    const PairCase cases[] = {
+        { "square and sawtooth", 0.25f, -1.0f, 57, 40 },
+        { "both square", 0.9f, 0.05f, 127, 0 },
+        { "fast", 0.5f, -1.0f, 127, 127 },
+    };
+
+    for (const auto& c : cases)
+    {
+        WavePlayer aloneA, aloneB, pairedA, pairedB;
+
+        for (auto* p : { &aloneA, &pairedA })
+        {
+            selectSquare (*p, c.pulseA);
+            p->startNote (c.noteA);
+        }
+
+        for (auto* p : { &aloneB, &pairedB })
+        {
+            if (c.pulseB < 0.0f)
+            {
+                p->prepare (false, 44100.0f);
+                p->selectTable (tables().sawtooth(), waveLayout::sawtoothUsedLength,
+                                waveLayout::oscillatorLoopLength, waveLayout::sawtoothTuning);
+            }
+            else
+            {
+                selectSquare (*p, c.pulseB);
+            }
+
+            p->startNote (c.noteB);
+
+            if (std::string (c.name) == "fast")
+                p->setOctave (24);
+        }
+
+        for (int block = 0; block < 3000; ++block)
+        {
+            float expectedA[4], expectedB[4];
+            aloneA.nextFour (expectedA);
+            aloneB.nextFour (expectedB);
+
+            __m128 actualA, actualB;
+            WavePlayer::nextFourPair (pairedA, pairedB, actualA, actualB);
+            float a[4], b[4];
+            _mm_storeu_ps (a, actualA);
+            _mm_storeu_ps (b, actualB);
+
+            for (int k = 0; k < 4; ++k)
+            {
+                ASSERT_TRUE (sameBits (expectedA[k], a[k])) << c.name << " block " << block << " sample " << k;
+                ASSERT_TRUE (sameBits (expectedB[k], b[k])) << c.name << " block " << block << " sample " << k;
+            }
+        }
+
+        EXPECT_TRUE (sameBits (aloneA.getPosition(), pairedA.getPosition())) << c.name;
+        EXPECT_TRUE (sameBits (aloneB.getPosition(), pairedB.getPosition())) << c.name;
+    }
+}
+#endif
 
 TEST (VoiceOscillators, SkippedPitchRecomputationsChangeNothing)
 {
@@ -165,7 +239,9 @@ TEST (VoiceOscillators, DecimationDecaysToExactZeroWithoutSubnormals)
             firstZero = i;
 
         if (firstZero >= 0)
+        {
             ASSERT_EQ (y, 0.0f) << "sample " << i << " after silence at " << firstZero;
+        }
     }
 
     EXPECT_GE (firstZero, 0) << "the decimation never settled to exact zero";
