@@ -21,6 +21,73 @@ void VoiceOscillators::prepare (float sampleRate) noexcept
     coefficient = std::exp (-kTwoPi * ratio);
 }
 
+void VoiceOscillators::nextSampleTwo (VoiceOscillators& a, VoiceOscillators& b, float lfoFactor,
+                                      const OscillatorMix& mix, float& outA, float& outB) noexcept
+{
+    a.osc1.applyLfoFactor (lfoFactor);
+    a.osc2.applyLfoFactor (lfoFactor);
+    b.osc1.applyLfoFactor (lfoFactor);
+    b.osc2.applyLfoFactor (lfoFactor);
+
+    double xa[4], xb[4];
+    a.mixFour (mix, xa);
+    b.mixFour (mix, xb);
+
+   #if KORVANE_PAIRED_OSCILLATORS
+    // Lane 0 is section a, lane 1 section b, each with decimate()'s operations.
+    const __m128d coefficient = _mm_setr_pd (a.coefficient, b.coefficient);
+    const __m128d complement = _mm_sub_pd (_mm_set1_pd (1.0), coefficient);
+    const __m128d absMask = _mm_castsi128_pd (_mm_set1_epi64x (0x7fffffffffffffffLL));
+    const __m128d tiny = _mm_set1_pd ((double) kTinyThreshold);
+
+    __m128d y1 = _mm_setr_pd (a.decimation1, b.decimation1);
+    __m128d y2 = _mm_setr_pd (a.decimation2, b.decimation2);
+    __m128d smallest = tiny;
+    __m128d first = y2;
+
+    #pragma GCC unroll 4
+    for (int sub = 0; sub < 4; ++sub)
+    {
+        y1 = _mm_add_pd (_mm_mul_pd (complement, _mm_setr_pd (xa[sub], xb[sub])), _mm_mul_pd (coefficient, y1));
+        y2 = _mm_add_pd (_mm_mul_pd (complement, y1), _mm_mul_pd (coefficient, y2));
+
+        // A NaN magnitude leaves the smallest as it is, as in decimate().
+        smallest = _mm_min_pd (_mm_and_pd (y1, absMask), smallest);
+        smallest = _mm_min_pd (_mm_and_pd (y2, absMask), smallest);
+
+        if (sub == 0)
+            first = y2;
+    }
+
+    const int tinyLanes = _mm_movemask_pd (_mm_cmplt_pd (smallest, tiny));
+
+    if (tinyLanes & 1)
+    {
+        outA = a.decimateFlushing (xa);
+    }
+    else
+    {
+        a.decimation1 = _mm_cvtsd_f64 (y1);
+        a.decimation2 = _mm_cvtsd_f64 (y2);
+        outA = (float) _mm_cvtsd_f64 (first);
+    }
+
+    if (tinyLanes & 2)
+    {
+        outB = b.decimateFlushing (xb);
+    }
+    else
+    {
+        b.decimation1 = _mm_cvtsd_f64 (_mm_unpackhi_pd (y1, y1));
+        b.decimation2 = _mm_cvtsd_f64 (_mm_unpackhi_pd (y2, y2));
+        outB = (float) _mm_cvtsd_f64 (_mm_unpackhi_pd (first, first));
+    }
+   #else
+    outA = a.decimate (xa);
+    outB = b.decimate (xb);
+   #endif
+}
+
 KorvaneSynth::KorvaneSynth (float rate)
     : sampleRate (rate),
       voices (new Voice[numVoiceSlots]),
@@ -138,10 +205,21 @@ float KorvaneSynth::nextSample() noexcept
     // add +0, which cannot change the sum (it starts at +0, so it is never -0).
     float oscillatorSignals[numVoiceSlots];
 
+    // Two voices at a time, so that their decimation chains run side by side.
     for (auto bits = soundingVoices; bits != 0; bits &= bits - 1)
     {
         const int i = __builtin_ctz (bits);
-        oscillatorSignals[i] = voices[i].oscillators.nextSample (lfoFactor, oscillatorMix);
+        bits &= bits - 1;
+
+        if (bits == 0)
+        {
+            oscillatorSignals[i] = voices[i].oscillators.nextSample (lfoFactor, oscillatorMix);
+            break;
+        }
+
+        const int j = __builtin_ctz (bits);
+        VoiceOscillators::nextSampleTwo (voices[i].oscillators, voices[j].oscillators, lfoFactor,
+                                         oscillatorMix, oscillatorSignals[i], oscillatorSignals[j]);
     }
 
     float sum = 0.0f;

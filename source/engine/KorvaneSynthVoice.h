@@ -52,7 +52,19 @@ public:
         osc2.applyLfoFactor (lfoFactor);
 
         double x[4];
+        mixFour (mix, x);
+        return decimate (x);
+    }
 
+    /** nextSample() of two sections, whose two decimation chains then share vector
+        instructions: each lane takes the same operations as nextSample(). */
+    static void nextSampleTwo (VoiceOscillators& a, VoiceOscillators& b, float lfoFactor,
+                               const OscillatorMix& mix, float& outA, float& outB) noexcept;
+
+private:
+    /** The four sub-samples of the oscillators' mix, as doubles for the decimation. */
+    void mixFour (const OscillatorMix& mix, double* x) noexcept
+    {
        #if KORVANE_PAIRED_OSCILLATORS
         if (mix.osc1On && mix.osc2On && osc1.hasSteadyTable() && osc2.hasSteadyTable())
         {
@@ -69,7 +81,7 @@ public:
             x[1] = _mm_cvtsd_f64 (_mm_unpackhi_pd (x01, x01));
             x[2] = _mm_cvtsd_f64 (x23);
             x[3] = _mm_cvtsd_f64 (_mm_unpackhi_pd (x23, x23));
-            return decimate (x);
+            return;
         }
        #endif
 
@@ -93,11 +105,8 @@ public:
 
             x[sub] = (double) v;
         }
-
-        return decimate (x);
     }
 
-private:
     /** The two stages over four sub-samples of the mix; returns the second stage
         after the first sub-sample. */
     float decimate (const double* x) noexcept
@@ -124,18 +133,26 @@ private:
         }
 
         if (smallest < (double) kTinyThreshold)
+            return decimateFlushing (x);
+
+        decimation1 = y1;
+        decimation2 = y2;
+        return (float) first;
+    }
+
+    /** decimate() with the flushes, for sub-samples that meet a tiny value. */
+    float decimateFlushing (const double* x) noexcept
+    {
+        const double b = coefficient;
+        double y1 = decimation1, y2 = decimation2, first = 0.0;
+
+        for (int sub = 0; sub < 4; ++sub)
         {
-            y1 = decimation1;
-            y2 = decimation2;
+            y1 = flushTiny ((1.0 - b) * x[sub] + b * y1);
+            y2 = flushTiny ((1.0 - b) * y1 + b * y2);
 
-            for (int sub = 0; sub < 4; ++sub)
-            {
-                y1 = flushTiny ((1.0 - b) * x[sub] + b * y1);
-                y2 = flushTiny ((1.0 - b) * y1 + b * y2);
-
-                if (sub == 0)
-                    first = y2;
-            }
+            if (sub == 0)
+                first = y2;
         }
 
         decimation1 = y1;

@@ -156,6 +156,63 @@ TEST (VoiceOscillators, PairedReadsMatchEachPlayerAlone)
 }
 #endif
 
+TEST (VoiceOscillators, TwoSectionsTogetherMatchEachAlone)
+{
+    // Sounding, then with both oscillators off so that the decimation decays through
+    // its flushes to exact zeros, at different moments in the two sections.
+    VoiceOscillators aloneA, aloneB, pairedA, pairedB;
+
+    for (auto* section : { &aloneA, &aloneB, &pairedA, &pairedB })
+    {
+        section->prepare (44100.0f);
+        selectSquare (section->osc1, 0.3f);
+        selectSquare (section->osc2, 0.7f);
+    }
+
+    for (auto* section : { &aloneA, &pairedA })
+    {
+        section->osc1.startNote (40);
+        section->osc2.startNote (47);
+    }
+
+    for (auto* section : { &aloneB, &pairedB })
+    {
+        section->osc1.startNote (90);
+        section->osc2.startNote (30);
+    }
+
+    const OscillatorMix sounding { true, true, 0.8f, 0.6f };
+    const OscillatorMix firstOnly { true, false, 0.8f, 0.6f };
+    const OscillatorMix silent { false, false, 0.8f, 0.6f };
+
+    for (int i = 0; i < 30000; ++i)
+    {
+        const auto& mixA = i < 4000 ? sounding : silent;
+        const auto& mixB = i < 2000 ? sounding : (i < 3000 ? firstOnly : silent);
+        const float factor = 1.0f + 0.01f * (float) (i % 7);
+
+        const float expectedA = aloneA.nextSample (factor, mixA);
+        const float expectedB = aloneB.nextSample (factor, mixB);
+
+        float a = 0.0f, b = 0.0f;
+
+        if (&mixA == &mixB)
+        {
+            VoiceOscillators::nextSampleTwo (pairedA, pairedB, factor, mixA, a, b);
+        }
+        else
+        {
+            a = pairedA.nextSample (factor, mixA);
+            b = pairedB.nextSample (factor, mixB);
+        }
+
+        ASSERT_TRUE (sameBits (expectedA, a)) << "sample " << i;
+        ASSERT_TRUE (sameBits (expectedB, b)) << "sample " << i;
+    }
+
+    EXPECT_EQ (pairedA.nextSample (1.0f, silent), 0.0f) << "the decimation settles to exact zero";
+}
+
 TEST (VoiceOscillators, SkippedPitchRecomputationsChangeNothing)
 {
     // A player told every change plainly (factor, then recomputation) against one
