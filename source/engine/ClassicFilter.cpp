@@ -39,6 +39,7 @@ void ClassicFilter::prepare (float sampleRate) noexcept
     coefficientBase = (double) kTwoPiApprox / (double) coefficientRate;
     dcCoefficient = kTwoPiApprox * 10.0f / coefficientRate;
     colourCoefficient = kTwoPiApprox * 1000.0f / coefficientRate;
+    updateStabilityLimit();
     updateIntegratorCoefficient();
     reset();
 }
@@ -60,6 +61,7 @@ void ClassicFilter::setResonance (float r) noexcept
     // NaN falls to the least resonant setting.
     const float limited = r > 0.3f ? std::min (r, 0.968f) : 0.3f;
     damping = 2.0f * (1.0f - limited);
+    updateStabilityLimit();
     updateIntegratorCoefficient();
 }
 
@@ -80,11 +82,15 @@ void ClassicFilter::updateCutoff (float s) noexcept
     updateIntegratorCoefficient();
 }
 
-void ClassicFilter::updateIntegratorCoefficient() noexcept
+void ClassicFilter::updateStabilityLimit() noexcept
 {
     // Poles of the two-integrator loop reach z = -1 when g² + 2·g·k = 4.
     const double k = damping;
-    const double stableLimit = kStabilityMargin * (std::sqrt (k * k + 4.0) - k);
+    stableLimit = kStabilityMargin * (std::sqrt (k * k + 4.0) - k);
+}
+
+void ClassicFilter::updateIntegratorCoefficient() noexcept
+{
     g = std::min (coefficientBase * (double) cutoffHz, stableLimit);
 }
 

@@ -65,6 +65,7 @@ public:
     int getNoteIndex() const noexcept       { return noteIndex; }
 
 private:
+    void updateStabilityLimit() noexcept;
     void updateIntegratorCoefficient() noexcept;
 
     // Settings
@@ -77,6 +78,7 @@ private:
     float drive = 2.0f;
     float crunch = 1.0f;
     double g = 0.0;
+    double stableLimit = 0.0;          // largest stable g for the damping
     int mode = 0;
     int noteIndex = 12;
     bool keyTracking = false;
