@@ -3,14 +3,17 @@
 
 #include <stdlib.h>
 
-#include <cmath>
 #include <map>
 #include <memory>
 
+#include "host/HostHarness.h"
+#include "host/NoteCheck.h"
 #include "processor/ParameterInfo.h"
 
 namespace
 {
+
+using namespace korvane::test;
 
 const juce::File lv2Bundle { KORVANE_LV2_BUNDLE };
 const juce::String lv2Uri { KORVANE_LV2_URI };
@@ -34,22 +37,12 @@ protected:
         setenv ("HOME", home.toRawUTF8(), 1);
     }
 
-    std::unique_ptr<juce::PluginDescription> describe()
-    {
-        juce::OwnedArray<juce::PluginDescription> found;
-        format->findAllTypesForFile (found, lv2Uri);
-        return found.size() == 1 ? std::make_unique<juce::PluginDescription> (*found[0]) : nullptr;
-    }
+    std::unique_ptr<juce::PluginDescription> describe() { return describeOnlyPlugin (*format, lv2Uri); }
 
     std::unique_ptr<juce::AudioPluginInstance> load (double rate = 44100.0, int block = 512)
     {
-        auto description = describe();
-
-        if (description == nullptr)
-            return nullptr;
-
         juce::String error;
-        auto instance = format->createInstanceFromDescription (*description, rate, block, error);
+        auto instance = loadOnlyPlugin (*format, lv2Uri, rate, block, error);
         EXPECT_TRUE (error.isEmpty()) << error;
         return instance;
     }
@@ -57,40 +50,6 @@ protected:
     juce::TemporaryFile emptyHome;
     std::unique_ptr<juce::LV2PluginFormat> format;
 };
-
-/** Renders blocks with a note-on at the start; returns the largest absolute
-    sample and checks that both channels carry the same finite signal. */
-float renderNote (juce::AudioPluginInstance& plugin, double rate, int blockSize, int numBlocks)
-{
-    plugin.setPlayConfigDetails (2, 2, rate, blockSize);
-    plugin.prepareToPlay (rate, blockSize);
-
-    juce::AudioBuffer<float> buffer (2, blockSize);
-    float peak = 0.0f;
-
-    for (int b = 0; b < numBlocks; ++b)
-    {
-        juce::MidiBuffer midi;
-
-        if (b == 0)
-            midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
-
-        buffer.clear();
-        plugin.processBlock (buffer, midi);
-
-        for (int i = 0; i < blockSize; ++i)
-        {
-            const float l = buffer.getSample (0, i);
-            const float r = buffer.getSample (1, i);
-            EXPECT_TRUE (std::isfinite (l));
-            EXPECT_EQ (l, r);
-            peak = std::max (peak, std::abs (l));
-        }
-    }
-
-    plugin.releaseResources();
-    return peak;
-}
 
 } // namespace
 
@@ -150,15 +109,5 @@ TEST_F (Lv2Host, NoteSoundsOnBothChannelsAtEveryRateAndBlockSize)
     auto plugin = load();
     ASSERT_NE (plugin, nullptr);
 
-    for (const double rate : { 44100.0, 48000.0, 96000.0 })
-    {
-        for (const int block : { 1, 17, 512, 4096 })
-        {
-            // About a quarter of a second at each setting.
-            const int blocks = std::max (1, (int) (rate * 0.25) / block);
-            const float peak = renderNote (*plugin, rate, block, blocks);
-            EXPECT_GT (peak, 0.001f) << rate << " Hz, block " << block;
-            EXPECT_LT (peak, 4.0f) << rate << " Hz, block " << block;
-        }
-    }
+    expectNoteSoundsAtEverySetting (*plugin, { 44100.0, 48000.0, 96000.0 }, { 1, 17, 512, 4096 });
 }

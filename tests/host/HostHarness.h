@@ -31,12 +31,14 @@ inline juce::File vst3Bundle()
     return juce::File (KORVANE_VST3_BUNDLE);
 }
 
-/** The bundle's one plug-in description, scanned as a host scans it; null on failure. */
-inline std::unique_ptr<juce::PluginDescription> describeVst3Plugin()
+/** The one plug-in the format finds in fileOrIdentifier (a bundle path, or an LV2
+    URI for a format that has scanned its bundles), as a host scans it; null unless
+    there is exactly one. */
+inline std::unique_ptr<juce::PluginDescription> describeOnlyPlugin (juce::AudioPluginFormat& format,
+                                                                    const juce::String& fileOrIdentifier)
 {
-    juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> found;
-    format.findAllTypesForFile (found, vst3Bundle().getFullPathName());
+    format.findAllTypesForFile (found, fileOrIdentifier);
 
     if (found.size() != 1)
         return nullptr;
@@ -44,17 +46,33 @@ inline std::unique_ptr<juce::PluginDescription> describeVst3Plugin()
     return std::make_unique<juce::PluginDescription> (*found[0]);
 }
 
-/** A new instance of the plug-in, loaded through JUCE's VST3 hosting; null on failure. */
-inline std::unique_ptr<juce::AudioPluginInstance> loadVst3Plugin (double rate = 44100.0, int block = 512)
+/** A new instance of that one plug-in, loaded through the format's hosting; null on
+    failure, with the format's reason in error. */
+inline std::unique_ptr<juce::AudioPluginInstance> loadOnlyPlugin (juce::AudioPluginFormat& format,
+                                                                  const juce::String& fileOrIdentifier,
+                                                                  double rate, int block, juce::String& error)
 {
-    auto description = describeVst3Plugin();
+    auto description = describeOnlyPlugin (format, fileOrIdentifier);
 
     if (description == nullptr)
         return nullptr;
 
+    return format.createInstanceFromDescription (*description, rate, block, error);
+}
+
+/** The bundle's one plug-in description, scanned as a host scans it; null on failure. */
+inline std::unique_ptr<juce::PluginDescription> describeVst3Plugin()
+{
+    juce::VST3PluginFormat format;
+    return describeOnlyPlugin (format, vst3Bundle().getFullPathName());
+}
+
+/** A new instance of the plug-in, loaded through JUCE's VST3 hosting; null on failure. */
+inline std::unique_ptr<juce::AudioPluginInstance> loadVst3Plugin (double rate = 44100.0, int block = 512)
+{
     juce::VST3PluginFormat format;
     juce::String error;
-    return format.createInstanceFromDescription (*description, rate, block, error);
+    return loadOnlyPlugin (format, vst3Bundle().getFullPathName(), rate, block, error);
 }
 
 /** Prepares a stereo instance as a host does. */

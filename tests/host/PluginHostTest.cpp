@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <cmath>
 #include <memory>
 
 #include "HostHarness.h"
+#include "NoteCheck.h"
 #include "processor/ParameterInfo.h"
 
 namespace
@@ -21,40 +21,6 @@ std::unique_ptr<juce::AudioPluginInstance> loadPlugin()
     auto instance = loadVst3Plugin();
     EXPECT_NE (instance, nullptr);
     return instance;
-}
-
-/** Renders blocks of the given size with a note-on at the start; returns the
-    largest absolute sample and checks that both channels carry the same finite signal. */
-float renderNote (juce::AudioPluginInstance& plugin, double rate, int blockSize, int numBlocks)
-{
-    plugin.setPlayConfigDetails (2, 2, rate, blockSize);
-    plugin.prepareToPlay (rate, blockSize);
-
-    juce::AudioBuffer<float> buffer (2, blockSize);
-    float peak = 0.0f;
-
-    for (int b = 0; b < numBlocks; ++b)
-    {
-        juce::MidiBuffer midi;
-
-        if (b == 0)
-            midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
-
-        buffer.clear();
-        plugin.processBlock (buffer, midi);
-
-        for (int i = 0; i < blockSize; ++i)
-        {
-            const float l = buffer.getSample (0, i);
-            const float r = buffer.getSample (1, i);
-            EXPECT_TRUE (std::isfinite (l));
-            EXPECT_EQ (l, r);
-            peak = std::max (peak, std::abs (l));
-        }
-    }
-
-    plugin.releaseResources();
-    return peak;
 }
 
 } // namespace
@@ -128,15 +94,5 @@ TEST (PluginHost, SurvivesRatesAndBlockSizes)
     auto plugin = loadPlugin();
     ASSERT_NE (plugin, nullptr);
 
-    for (const double rate : { 44100.0, 48000.0, 96000.0 })
-    {
-        for (const int block : { 1, 2, 17, 64, 512, 1024, 4096 })
-        {
-            // About a quarter of a second at each setting.
-            const int blocks = std::max (1, (int) (rate * 0.25) / block);
-            const float peak = renderNote (*plugin, rate, block, blocks);
-            EXPECT_GT (peak, 0.001f) << rate << " Hz, block " << block;
-            EXPECT_LT (peak, 4.0f) << rate << " Hz, block " << block;
-        }
-    }
+    expectNoteSoundsAtEverySetting (*plugin, { 44100.0, 48000.0, 96000.0 }, { 1, 2, 17, 64, 512, 1024, 4096 });
 }
