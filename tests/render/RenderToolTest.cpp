@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "ExitStatus.h"
 #include "library/BankFile.h"
@@ -42,6 +43,14 @@ RunResult runRenderer (const juce::StringArray& args)
     return result;
 }
 
+/** A program choice the renderer must refuse: its exit status and a part of its message. */
+struct RefusedChoice
+{
+    juce::StringArray choice;
+    int status;
+    const char* messagePart;
+};
+
 /** A scratch folder holding an empty data folder (--config-home) and outputs. */
 class RenderTool : public ::testing::Test
 {
@@ -59,6 +68,35 @@ protected:
     juce::StringArray common (const juce::File& output) const
     {
         return { "--config-home", configHome().getFullPathName(), "-q", "-o", output.getFullPathName() };
+    }
+
+    /** Renders a half-second C3 and half a second of tail with the chosen program
+        into the named file; expects success and returns the file's bytes. */
+    juce::MemoryBlock renderShortNote (const juce::StringArray& choice, const char* name) const
+    {
+        auto args = common (file (name));
+        args.addArray ({ "-n", "C3:100:0:0.5", "--tail", "0.5" });
+        args.addArray (choice);
+        const auto run = runRenderer (args);
+        EXPECT_EQ (run.status, exitStatus::ok) << choice.joinIntoString (" ") << ": " << run.output;
+        juce::MemoryBlock data;
+        file (name).loadFileAsData (data);
+        return data;
+    }
+
+    /** Each choice must fail with its status and message, and write no output. */
+    void expectRefused (const std::vector<RefusedChoice>& cases) const
+    {
+        for (const auto& c : cases)
+        {
+            auto args = common (file ("failed.wav"));
+            args.addArray ({ "-n", "60" });
+            args.addArray (c.choice);
+            const auto run = runRenderer (args);
+            EXPECT_EQ (run.status, c.status) << c.choice.joinIntoString (" ") << ": " << run.output;
+            EXPECT_TRUE (run.output.contains (c.messagePart)) << run.output;
+            EXPECT_FALSE (file ("failed.wav").exists());
+        }
     }
 
     juce::TemporaryFile scratch;
@@ -258,51 +296,21 @@ TEST_F (RenderTool, ChoosesProgramsByBankSlotAndName)
                korvane::BankWriteResult::Written);
     ASSERT_TRUE (dataFolder.getChildFile (korvane::bankTable[4].fileName).replaceWithText ("not a bank"));
 
-    auto render = [&] (const juce::StringArray& choice, const char* name)
-    {
-        auto args = common (file (name));
-        args.addArray ({ "-n", "C3:100:0:0.5", "--tail", "0.5" });
-        args.addArray (choice);
-        const auto run = runRenderer (args);
-        EXPECT_EQ (run.status, exitStatus::ok) << choice.joinIntoString (" ") << ": " << run.output;
-        juce::MemoryBlock data;
-        file (name).loadFileAsData (data);
-        return data;
-    };
-
-    const auto startup = render ({}, "startup.wav");
-    const auto bySlot = render ({ "--bank", "3", "--program", "5" }, "slot.wav");
-    const auto byName = render ({ "--program-name", "bright lead" }, "name.wav");
-    const auto neighbour = render ({ "--bank", "3", "--program", "4" }, "neighbour.wav");
+    const auto startup = renderShortNote ({}, "startup.wav");
+    const auto bySlot = renderShortNote ({ "--bank", "3", "--program", "5" }, "slot.wav");
+    const auto byName = renderShortNote ({ "--program-name", "bright lead" }, "name.wav");
+    const auto neighbour = renderShortNote ({ "--bank", "3", "--program", "4" }, "neighbour.wav");
 
     EXPECT_FALSE (bySlot == startup);
     EXPECT_TRUE (byName == bySlot);
     EXPECT_TRUE (neighbour == startup); // an initial record sounds like the start-up program
 
-    struct Case
-    {
-        juce::StringArray choice;
-        int status;
-        const char* messagePart;
-    };
-
-    const Case failures[] = {
+    expectRefused ({
         { { "--bank", "4" }, exitStatus::dataError, "bank 4 cannot be read" },
         { { "--program-name", "Bright Lead", "--bank", "2" }, exitStatus::usage, "no program is named 'Bright Lead' in bank 2" },
         { { "--program-name", "Dark Lead" }, exitStatus::usage, "no program is named 'Dark Lead'" },
         { { "--bank", "8" }, exitStatus::usage, "--bank needs a whole number from 0 to 7" },
-    };
-
-    for (const auto& c : failures)
-    {
-        auto args = common (file ("failed.wav"));
-        args.addArray ({ "-n", "60" });
-        args.addArray (c.choice);
-        const auto run = runRenderer (args);
-        EXPECT_EQ (run.status, c.status) << c.choice.joinIntoString (" ") << ": " << run.output;
-        EXPECT_TRUE (run.output.contains (c.messagePart)) << run.output;
-        EXPECT_FALSE (file ("failed.wav").exists());
-    }
+    });
 
     // The render worked on a copy: the data folder is exactly as it was.
     EXPECT_EQ (dataFolder.getNumberOfChildFiles (juce::File::findFiles), 2);
@@ -341,21 +349,9 @@ TEST_F (RenderTool, PlaysProgramAndFxpFiles)
     const auto programFile = file ("glass.KorvaneProgram");
     ASSERT_TRUE (korvane::writeProgramFile (programFile, *record));
 
-    auto render = [&] (const juce::StringArray& choice, const char* name)
-    {
-        auto args = common (file (name));
-        args.addArray ({ "-n", "C3:100:0:0.5", "--tail", "0.5" });
-        args.addArray (choice);
-        const auto run = runRenderer (args);
-        EXPECT_EQ (run.status, exitStatus::ok) << choice.joinIntoString (" ") << ": " << run.output;
-        juce::MemoryBlock data;
-        file (name).loadFileAsData (data);
-        return data;
-    };
-
-    const auto startup = render ({}, "startup.wav");
-    const auto fromFxp = render ({ "--program-file", fxpFile.getFullPathName() }, "fxp.wav");
-    const auto fromProgram = render ({ "--program-file", programFile.getFullPathName() }, "program.wav");
+    const auto startup = renderShortNote ({}, "startup.wav");
+    const auto fromFxp = renderShortNote ({ "--program-file", fxpFile.getFullPathName() }, "fxp.wav");
+    const auto fromProgram = renderShortNote ({ "--program-file", programFile.getFullPathName() }, "program.wav");
 
     EXPECT_FALSE (fromFxp == startup);
     EXPECT_TRUE (fromFxp == fromProgram);
@@ -363,29 +359,11 @@ TEST_F (RenderTool, PlaysProgramAndFxpFiles)
     const auto notAProgram = file ("notes.txt");
     ASSERT_TRUE (notAProgram.replaceWithText ("neither"));
 
-    struct Case
-    {
-        juce::StringArray choice;
-        int status;
-        const char* messagePart;
-    };
-
-    const Case failures[] = {
+    expectRefused ({
         { { "--program-file", file ("missing.fxp").getFullPathName() }, exitStatus::noInput, "no such file" },
         { { "--program-file", notAProgram.getFullPathName() }, exitStatus::dataError, "neither a program file nor an FXP program" },
         { { "--program-file", fxpFile.getFullPathName(), "--bank", "1" }, exitStatus::usage, "--program-file brings its own program" },
-    };
-
-    for (const auto& c : failures)
-    {
-        auto args = common (file ("failed.wav"));
-        args.addArray ({ "-n", "60" });
-        args.addArray (c.choice);
-        const auto run = runRenderer (args);
-        EXPECT_EQ (run.status, c.status) << c.choice.joinIntoString (" ") << ": " << run.output;
-        EXPECT_TRUE (run.output.contains (c.messagePart)) << run.output;
-        EXPECT_FALSE (file ("failed.wav").exists());
-    }
+    });
 }
 
 TEST_F (RenderTool, InterruptedRenderLeavesNothingBehind)
