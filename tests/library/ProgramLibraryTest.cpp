@@ -15,6 +15,20 @@ bool sameRecord (const Program& a, const Program& b)
     return std::memcmp (&a, &b, sizeof (Program)) == 0;
 }
 
+/** The library fixture with the start most tests here share. */
+class PlayingLibrary : public LibraryFixture
+{
+protected:
+    /** Starts the library over a full factory folder and plays the slot of bank 0. */
+    ProgramLibrary& startPlaying (int slot)
+    {
+        fillFactory();
+        auto& lib = start();
+        lib.setCurrentProgram (slot);
+        return lib;
+    }
+};
+
 } // namespace
 
 //==============================================================================
@@ -118,7 +132,7 @@ TEST_F (LibraryStartUp, FactoryCopyRules)
 }
 
 //==============================================================================
-using ProgramChange = LibraryFixture;
+using ProgramChange = PlayingLibrary;
 
 TEST_F (ProgramChange, SameSlotDoesNothingSelectReapplies)
 {
@@ -150,9 +164,7 @@ TEST_F (ProgramChange, SameSlotDoesNothingSelectReapplies)
 
 TEST_F (ProgramChange, AppliesTheBankRecordAndRemembersIt)
 {
-    fillFactory();
-    auto& lib = start();
-    lib.setCurrentProgram (0);
+    auto& lib = startPlaying (0);
     sound.values[param::volume] = 3;
 
     lib.setCurrentProgram (9);
@@ -164,9 +176,7 @@ TEST_F (ProgramChange, AppliesTheBankRecordAndRemembersIt)
 // Within 200 ms of a state restore the slot changes but the sound stays.
 TEST_F (ProgramChange, StateRestoreGuardBothWays)
 {
-    fillFactory();
-    auto& lib = start();
-    lib.setCurrentProgram (0);
+    auto& lib = startPlaying (0);
 
     struct Case { juce::int64 after; bool applies; };
     const Case cases[] = { { 0, false }, { 150, false }, { 199, false }, { 200, true }, { 250, true } };
@@ -190,13 +200,11 @@ TEST_F (ProgramChange, StateRestoreGuardBothWays)
 }
 
 //==============================================================================
-using ProgramNames = LibraryFixture;
+using ProgramNames = PlayingLibrary;
 
 TEST_F (ProgramNames, AppliedNameFirstThenTheBanks)
 {
-    fillFactory();
-    auto& lib = start();
-    lib.setCurrentProgram (0);
+    auto& lib = startPlaying (0);
 
     EXPECT_EQ (lib.getProgramName (0), "F0 0");
     EXPECT_EQ (lib.getProgramName (1), "F0 1"); // never applied: the bank's name
@@ -219,13 +227,11 @@ TEST_F (ProgramNames, AppliedNameFirstThenTheBanks)
 }
 
 //==============================================================================
-using BankSelection = LibraryFixture;
+using BankSelection = PlayingLibrary;
 
 TEST_F (BankSelection, ReadsTheBankAndKeepsTheShownName)
 {
-    fillFactory();
-    auto& lib = start();
-    lib.setCurrentProgram (4);
+    auto& lib = startPlaying (4);
 
     int shown = -1;
     lib.onBankShown = [&] (int bank) { shown = bank; };
@@ -243,9 +249,7 @@ TEST_F (BankSelection, ReadsTheBankAndKeepsTheShownName)
 // bank in memory back into its own file.
 TEST_F (BankSelection, FailedReadKeepsTheFormerBank)
 {
-    fillFactory();
-    auto& lib = start();
-    lib.setCurrentProgram (0);
+    auto& lib = startPlaying (0);
     ASSERT_TRUE (lib.selectBank (2));
 
     bankFile (5).replaceWithText ("not a bank");
@@ -270,14 +274,12 @@ TEST_F (BankSelection, FailedReadKeepsTheFormerBank)
 }
 
 //==============================================================================
-using StoreProgram = LibraryFixture;
+using StoreProgram = PlayingLibrary;
 
 TEST_F (StoreProgram, StoresTheSoundIntoTheUserBankFile)
 {
-    fillFactory();
     writeUserBank();
-    auto& lib = start();
-    lib.setCurrentProgram (0);
+    auto& lib = startPlaying (0);
     ASSERT_TRUE (lib.loadBank (userBankIndex));
 
     for (int i = 0; i < numParameters; ++i)
@@ -316,10 +318,8 @@ TEST_F (StoreProgram, StoresTheSoundIntoTheUserBankFile)
 // following overwrite rewrites the user bank, never the factory bank.
 TEST_F (StoreProgram, FromAFactoryBankGoesToTheUserBank)
 {
-    fillFactory();
     writeUserBank();
-    auto& lib = start();
-    lib.setCurrentProgram (0);
+    auto& lib = startPlaying (0);
     const auto factoryBefore = test::fileBytes (bankFile (0));
 
     lib.storeProgram (5, "Lead");
@@ -336,9 +336,7 @@ TEST_F (StoreProgram, FromAFactoryBankGoesToTheUserBank)
 // A user bank file that is there but unreadable is never overwritten.
 TEST_F (StoreProgram, UnreadableUserBankIsLeftAlone)
 {
-    fillFactory();
-    auto& lib = start();
-    lib.setCurrentProgram (0);
+    auto& lib = startPlaying (0);
     bankFile (userBankIndex).replaceWithText ("damaged");
 
     lib.storeProgram (5, "Lead");
@@ -373,14 +371,12 @@ TEST_F (StoreProgram, FailedWriteKeepsTheStoreInMemoryAndSaysSo)
 }
 
 //==============================================================================
-using UserBankEdits = LibraryFixture;
+using UserBankEdits = PlayingLibrary;
 
 TEST_F (UserBankEdits, DeleteResetsTheSlotInMemoryAndOnDisk)
 {
-    fillFactory();
     writeUserBank();
-    auto& lib = start();
-    lib.setCurrentProgram (0);
+    auto& lib = startPlaying (0);
     ASSERT_TRUE (lib.loadBank (userBankIndex));
 
     lib.deleteProgram (12);
@@ -428,13 +424,11 @@ TEST_F (UserBankEdits, OnlyWhileTheUserBankIsCurrent)
 }
 
 //==============================================================================
-using Clipboard = LibraryFixture;
+using Clipboard = PlayingLibrary;
 
 TEST_F (Clipboard, CopyThenPasteWritesTheCurrentBank)
 {
-    fillFactory();
-    auto& lib = start();
-    lib.setCurrentProgram (6);
+    auto& lib = startPlaying (6);
     ASSERT_TRUE (lib.selectBank (2));
 
     lib.copyProgram();
@@ -461,9 +455,7 @@ TEST_F (Clipboard, CopyThenPasteWritesTheCurrentBank)
 
 TEST_F (Clipboard, PasteWithNothingCopiedChangesNothing)
 {
-    fillFactory();
-    auto& lib = start();
-    lib.setCurrentProgram (0);
+    auto& lib = startPlaying (0);
     const auto before = test::fileBytes (bankFile (0));
 
     lib.pasteProgram (9);
@@ -475,7 +467,7 @@ TEST_F (Clipboard, PasteWithNothingCopiedChangesNothing)
 }
 
 //==============================================================================
-using OverwriteBank = LibraryFixture;
+using OverwriteBank = PlayingLibrary;
 
 TEST_F (OverwriteBank, StoresTheSoundAndRewritesTheWholeFile)
 {
@@ -511,9 +503,7 @@ TEST_F (OverwriteBank, StoresTheSoundAndRewritesTheWholeFile)
 
 TEST_F (OverwriteBank, FailedWriteSaysSo)
 {
-    fillFactory();
-    auto& lib = start();
-    lib.setCurrentProgram (0);
+    auto& lib = startPlaying (0);
     putFullFolderAt (bankFile (0));
 
     lib.overwriteCurrentBank ("Mine");
