@@ -63,6 +63,21 @@ static Fn next (const char* name)
     return reinterpret_cast<Fn> (dlsym (RTLD_NEXT, name));
 }
 
+using OpenFunction = int (*) (const char*, int, ...);
+
+/** Counts an open and forwards it to the C library's own function. The mode
+    argument is there, and read from args, only when the open may create a file. */
+static int countedOpen (OpenFunction real, const char* path, int flags, va_list args)
+{
+    noteFileOpen();
+    mode_t mode = 0;
+
+    if ((flags & O_CREAT) != 0)
+        mode = (mode_t) va_arg (args, int);
+
+    return real (path, flags, mode);
+}
+
 // glibc's own entry points, so the replacements below can forward to them.
 extern "C" void* __libc_malloc (size_t);
 extern "C" void* __libc_calloc (size_t, size_t);
@@ -110,36 +125,22 @@ void* aligned_alloc (size_t alignment, size_t size)
 
 int open (const char* path, int flags, ...)
 {
-    noteFileOpen();
-    mode_t mode = 0;
-
-    if ((flags & O_CREAT) != 0)
-    {
-        va_list args;
-        va_start (args, flags);
-        mode = (mode_t) va_arg (args, int);
-        va_end (args);
-    }
-
-    static auto real = next<int (*) (const char*, int, ...)> ("open");
-    return real (path, flags, mode);
+    static auto real = next<OpenFunction> ("open");
+    va_list args;
+    va_start (args, flags);
+    const int result = countedOpen (real, path, flags, args);
+    va_end (args);
+    return result;
 }
 
 int open64 (const char* path, int flags, ...)
 {
-    noteFileOpen();
-    mode_t mode = 0;
-
-    if ((flags & O_CREAT) != 0)
-    {
-        va_list args;
-        va_start (args, flags);
-        mode = (mode_t) va_arg (args, int);
-        va_end (args);
-    }
-
-    static auto real = next<int (*) (const char*, int, ...)> ("open64");
-    return real (path, flags, mode);
+    static auto real = next<OpenFunction> ("open64");
+    va_list args;
+    va_start (args, flags);
+    const int result = countedOpen (real, path, flags, args);
+    va_end (args);
+    return result;
 }
 
 FILE* fopen (const char* path, const char* mode)
