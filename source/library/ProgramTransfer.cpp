@@ -1,5 +1,7 @@
 #include "ProgramTransfer.h"
 
+#include <optional>
+
 #include "FxpImport.h"
 #include "ProgramFiles.h"
 
@@ -11,6 +13,22 @@ namespace
     constexpr const char* exportTitle = "Export Program";
     constexpr const char* importTitle = "Import Program";
     constexpr const char* cancelButton = "CANCEL";
+
+    /** Applies a record read from a file as the current slot's record and reports
+        success, or reports the failure and changes nothing when there is none. */
+    TransferOutcome applyImported (ProgramLibrary& library, UserMessages& messages, const std::optional<Program>& record,
+                                   const char* failureText, const char* successText, const char* successButtons)
+    {
+        if (! record)
+        {
+            messages.postDialog (importTitle, failureText, "OK", cancelButton);
+            return TransferOutcome::failed;
+        }
+
+        library.applyProgram (*record); // also the current slot's applied record
+        messages.postDialog (importTitle, successText, successButtons, cancelButton);
+        return TransferOutcome::done;
+    }
 }
 
 TransferOutcome exportCurrentProgram (ProgramLibrary& library, UserMessages& messages, const juce::File& chosen)
@@ -43,32 +61,16 @@ TransferOutcome importChosenProgramFile (ProgramLibrary& library, UserMessages& 
 
 TransferOutcome importProgramFile (ProgramLibrary& library, UserMessages& messages, const juce::File& file)
 {
-    const auto record = loadProgramFile (file);
-
-    if (! record)
-    {
-        messages.postDialog (importTitle, "There was an error trying to read the requested file.", "OK", cancelButton);
-        return TransferOutcome::failed;
-    }
-
-    library.applyProgram (*record); // also the current slot's applied record
-    messages.postDialog (importTitle, "Program imported successfully. Not saved to back yet.", "OK|2500", cancelButton);
-    return TransferOutcome::done;
+    return applyImported (library, messages, loadProgramFile (file),
+                          "There was an error trying to read the requested file.",
+                          "Program imported successfully. Not saved to back yet.", "OK|2500");
 }
 
 TransferOutcome importFxpFile (ProgramLibrary& library, UserMessages& messages, const juce::File& file)
 {
-    const auto record = loadFxpFile (file);
-
-    if (! record)
-    {
-        messages.postDialog (importTitle, "FXP failed to load.", "OK", cancelButton);
-        return TransferOutcome::failed;
-    }
-
-    library.applyProgram (*record); // also the current slot's applied record
-    messages.postDialog (importTitle, "FXP imported correctly.", "OK", cancelButton);
-    return TransferOutcome::done;
+    return applyImported (library, messages, loadFxpFile (file),
+                          "FXP failed to load.",
+                          "FXP imported correctly.", "OK");
 }
 
 } // namespace korvane
