@@ -1,5 +1,7 @@
+#include "engine/KorvaneSynthVoice.h"
 #include "engine/NoteTable.h"
 #include "engine/WavePlayer.h"
+#include "engine/WaveTables.h"
 
 #include <gtest/gtest.h>
 
@@ -11,18 +13,19 @@
 
 using korvane::NoteTable;
 using korvane::WavePlayer;
+using korvane::WaveTables;
+
+// The ramp tables below stand in for the engine's, laid out as the engine uses them.
+using korvane::waveLayout::noiseLoopLength;
+using korvane::waveLayout::noiseUsedLength;
+using korvane::waveLayout::oscillatorLoopLength;
+using korvane::waveLayout::sawtoothTuning;
+using korvane::waveLayout::sawtoothUsedLength;
+using korvane::waveLayout::squareTuning;
+using korvane::waveLayout::squareUsedLength;
 
 namespace
 {
-constexpr int kCycleLength = 734;
-constexpr int kLoopLength = 733;
-constexpr int kSquareUsed = 188347;
-constexpr int kSquareStored = 188348;
-constexpr int kNoiseUsed = 87650;
-constexpr int kNoiseStored = 87651;
-constexpr int kNoiseLoop = 87649;
-constexpr float kSawK = 0.438f;
-constexpr float kSquareK = 0.437f;
 
 /** A table whose sample i holds the value i, with NaN guard zones on both sides:
     the output is the read position itself, and any read outside the table shows
@@ -107,7 +110,7 @@ std::ostream& operator<< (std::ostream& os, const PitchCase& c)    { return os <
 class WavePlayerPitch : public ::testing::TestWithParam<PitchCase>
 {
 protected:
-    RampTable saw { kCycleLength };
+    RampTable saw { sawtoothUsedLength };
 };
 
 TEST_P (WavePlayerPitch, LoopRateOfNote69)
@@ -116,7 +119,7 @@ TEST_P (WavePlayerPitch, LoopRateOfNote69)
 
     WavePlayer player;
     player.prepare (false, 44100.0f);
-    player.selectTable (saw.data(), kCycleLength, kLoopLength, kSawK);
+    player.selectTable (saw.data(), sawtoothUsedLength, oscillatorLoopLength, sawtoothTuning);
     player.setOctave (c.octaveOffset);
     player.setMasterFactor (masterFactor (c.masterPitch));
     player.setBend (c.bend, 2);
@@ -142,11 +145,11 @@ INSTANTIATE_TEST_SUITE_P (Cases, WavePlayerPitch, ::testing::Values (
 TEST (WavePlayerPitchDetail, Note69IncrementAndDetuneInterval)
 {
     const auto& t = NoteTable::get();
-    RampTable saw (kCycleLength);
+    RampTable saw (sawtoothUsedLength);
 
     WavePlayer player;
     player.prepare (false, 44100.0f);
-    player.selectTable (saw.data(), kCycleLength, kLoopLength, kSawK);
+    player.selectTable (saw.data(), sawtoothUsedLength, oscillatorLoopLength, sawtoothTuning);
     player.setOctave (0);
     player.setMasterFactor (masterFactor (64.0f / 127.0f));
     player.startNote (69);
@@ -168,23 +171,23 @@ TEST (WavePlayerPitchDetail, Note69IncrementAndDetuneInterval)
 TEST (WavePlayerWindow, PulsePositionChoosesFirstAndLastWindow)
 {
     // Tables carry one readable sample after their used length, as the engine's do.
-    RampTable square (kSquareStored);
-    RampTable saw (kCycleLength + 1);
+    RampTable square (WaveTables::squareSamples);
+    RampTable saw (sawtoothUsedLength + 1);
 
     struct Case { const RampTable& table; int used; float pulse; float low; float high; };
     const Case cases[] = {
-        { square, kSquareUsed, 0.0f, 0.0f,        (float) kLoopLength },
-        { square, kSquareUsed, 0.5f, 93807.0f,    93807.0f + kLoopLength },
+        { square, squareUsedLength,   0.0f, 0.0f,     (float) oscillatorLoopLength },
+        { square, squareUsedLength,   0.5f, 93807.0f, 93807.0f + oscillatorLoopLength },
         // The last window starts at (used − loop) and interpolates up to sample used.
-        { square, kSquareUsed, 1.0f, (float) (kSquareUsed - kLoopLength), (float) kSquareUsed },
-        { saw,    kCycleLength, 1.0f, 1.0f,       (float) kCycleLength },
+        { square, squareUsedLength,   1.0f, (float) (squareUsedLength - oscillatorLoopLength), (float) squareUsedLength },
+        { saw,    sawtoothUsedLength, 1.0f, 1.0f,     (float) sawtoothUsedLength },
     };
 
     for (const auto& c : cases)
     {
         WavePlayer player;
         player.prepare (false, 44100.0f);
-        player.selectTable (c.table.data(), c.used, kLoopLength, kSquareK);
+        player.selectTable (c.table.data(), c.used, oscillatorLoopLength, squareTuning);
         player.setOctave (24);
         player.startNote (100);
         player.setPulsePosition (c.pulse);
@@ -216,25 +219,25 @@ TEST (WavePlayerWindow, PulsePositionChoosesFirstAndLastWindow)
 
 TEST (WavePlayerWindow, SelectingAWaveRestartsAtZeroAndNullTableIsSilent)
 {
-    RampTable saw (kCycleLength);
-    RampTable square (kSquareStored);
+    RampTable saw (sawtoothUsedLength);
+    RampTable square (WaveTables::squareSamples);
 
     WavePlayer player;
     player.prepare (false, 44100.0f);
-    player.selectTable (square.data(), kSquareUsed, kLoopLength, kSquareK);
+    player.selectTable (square.data(), squareUsedLength, oscillatorLoopLength, squareTuning);
     player.startNote (60);
     player.setPulsePosition (0.7f);
 
     for (int i = 0; i < 1000; ++i)
         player.nextSample();
 
-    player.selectTable (saw.data(), kCycleLength, kLoopLength, kSawK);
+    player.selectTable (saw.data(), sawtoothUsedLength, oscillatorLoopLength, sawtoothTuning);
     EXPECT_FALSE (player.isStopped());
     EXPECT_EQ (player.getLoopStart(), 0);
     EXPECT_EQ (player.nextSample(), 0.0f);  // ramp value 0: position 0
     EXPECT_GT (player.nextSample(), 0.0f);
 
-    player.selectTable (nullptr, kCycleLength, kLoopLength, kSawK);
+    player.selectTable (nullptr, sawtoothUsedLength, oscillatorLoopLength, sawtoothTuning);
     EXPECT_TRUE (player.isStopped());
 
     for (int i = 0; i < 100; ++i)
@@ -247,11 +250,11 @@ class WavePlayerNoise : public ::testing::TestWithParam<std::pair<float, double>
 TEST_P (WavePlayerNoise, PlaysAtFixedSpeed)
 {
     const auto [sampleRate, speed] = GetParam();
-    RampTable noise (kNoiseStored);
+    RampTable noise (WaveTables::noiseSamples);
 
     WavePlayer player;
     player.prepare (true, sampleRate);
-    player.selectNoise (noise.data(), kNoiseUsed, kNoiseLoop);
+    player.selectNoise (noise.data(), noiseUsedLength, noiseLoopLength);
     player.startNote (60);
 
     const int n = 10000;
@@ -275,7 +278,7 @@ protected:
     void SetUp() override
     {
         player.prepare (false, 44100.0f);
-        player.selectTable (saw.data(), kCycleLength, kLoopLength, kSawK);
+        player.selectTable (saw.data(), sawtoothUsedLength, oscillatorLoopLength, sawtoothTuning);
         player.setOctave (0);
         player.setGlideTime (glideTime);
         player.resetGlide();
@@ -296,7 +299,7 @@ protected:
     }
 
     static constexpr float glideTime = 0.25f;
-    RampTable saw { kCycleLength };
+    RampTable saw { sawtoothUsedLength };
     WavePlayer player;
 };
 
@@ -375,14 +378,15 @@ TEST (WavePlayerBounds, EveryNoteOctaveBendAndDetuneReadsInsideTheTable)
     const auto& t = NoteTable::get();
 
     struct Wave { int stored; int used; float k; };
-    const Wave waves[] = { { kCycleLength, kCycleLength, kSawK }, { kSquareStored, kSquareUsed, kSquareK } };
+    const Wave waves[] = { { WaveTables::sawtoothSamples, sawtoothUsedLength, sawtoothTuning },
+                           { WaveTables::squareSamples, squareUsedLength, squareTuning } };
 
     for (const auto& w : waves)
     {
         RampTable table (w.stored);
         WavePlayer player;
         player.prepare (false, 44100.0f);
-        player.selectTable (table.data(), w.used, kLoopLength, w.k);
+        player.selectTable (table.data(), w.used, oscillatorLoopLength, w.k);
         player.setMasterFactor (masterFactor (1.0f));
         player.setDetuneAmount (1.0f);
 
