@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <memory>
 
 namespace korvane
@@ -21,16 +22,36 @@ public:
 
     /** Sets the delay the read position glides toward, in samples; limited to
         4..131071 so the interpolation never reads a sample not yet written. */
-    void setTargetDelay (float samples) noexcept;
+    void setTargetDelay (float samples) noexcept    { target = limitDelay (samples); }
 
     /** Jumps to a delay at once (target and smoothed), in samples, limited as above. */
-    void setDelay (float samples) noexcept;
+    void setDelay (float samples) noexcept          { target = delay = limitDelay (samples); }
 
     /** Moves the smoothed delay 0.000025 of the way to its target (one sample's worth). */
     void smoothDelay() noexcept    { delay += (target - delay) * 0.000025; }
 
     /** Reads the line at the current smoothed delay. */
-    float read() const noexcept;
+    float read() const noexcept
+    {
+        auto position = (double) writeIndex - delay;
+
+        if (position < 0.0)
+            position += (double) length;
+
+        const auto whole = (int) position;
+        const auto t = (float) (position - (double) whole);
+
+        const float pm1 = buffer[(size_t) ((whole - 1) & indexMask)];
+        const float p0  = buffer[(size_t) (whole & indexMask)];
+        const float p1  = buffer[(size_t) ((whole + 1) & indexMask)];
+        const float p2  = buffer[(size_t) ((whole + 2) & indexMask)];
+
+        const float c1 = (p1 - pm1) * 0.5f;
+        const float c2 = pm1 - 2.5f * p0 + 2.0f * p1 - 0.5f * p2;
+        const float c3 = 1.5f * (p0 - p1) + 0.5f * (p2 - pm1);
+
+        return ((c3 * t + c2) * t + c1) * t + p0;
+    }
 
     /** Writes one sample at the write index and advances it. */
     void write (float sample) noexcept
@@ -50,7 +71,11 @@ public:
     bool isSilent() const noexcept;
 
 private:
-    static double limitDelay (float samples) noexcept;
+    static double limitDelay (float samples) noexcept
+    {
+        // Written so that NaN gives the shortest delay.
+        return samples > 4.0f ? (double) std::min (samples, (float) (length - 1)) : 4.0;
+    }
 
     std::unique_ptr<float[]> buffer;
     int writeIndex = 0;
