@@ -14,4 +14,10 @@ inline double flushTiny (double x) noexcept { return std::abs (x) < (double) kTi
 
 constexpr double kTwoPi = 6.283185307179586;
 
+/** Whether two floats are the same bits (unlike ==, tells -0 from +0 and NaN equals itself). */
+inline bool sameBits (float a, float b) noexcept
+{
+    return __builtin_bit_cast (unsigned int, a) == __builtin_bit_cast (unsigned int, b);
+}
+
 } // namespace korvane

@@ -5,6 +5,8 @@
  #define KORVANE_PAIRED_OSCILLATORS 1
 #endif
 
+#include "DspUtil.h"
+
 namespace korvane
 {
 
@@ -247,11 +249,6 @@ private:
 
         p += step;
         return s;
-    }
-
-    static bool sameBits (float a, float b) noexcept
-    {
-        return __builtin_bit_cast (unsigned int, a) == __builtin_bit_cast (unsigned int, b);
     }
 
     const float* table = nullptr;

@@ -28,6 +28,7 @@ ZdfFilter::ZdfFilter() noexcept
 void ZdfFilter::prepare (float newSampleRate) noexcept
 {
     sampleRate = newSampleRate;
+    coefficientsCurrent = false;
     updateCoefficients (lastS, lastR);
     reset();
 }
@@ -55,12 +56,21 @@ void ZdfFilter::updateCoefficients (float s, float r) noexcept
     // finite for rates under 17.8 kHz, which the engine (>= 16 kHz) could be given.
     const float upper = std::min (kMaxCutoffHz, 0.9f * sampleRate);
     const float wanted = std::min (x * 8000.0f + 25.0f + base, upper);
-    cutoffHz = wanted > kMinCutoffHz ? wanted : kMinCutoffHz;
-
-    g = std::tan (kPi * (double) cutoffHz / (2.0 * (double) sampleRate));
+    const float newCutoffHz = wanted > kMinCutoffHz ? wanted : kMinCutoffHz;
 
     const float resonance = r > 0.0f ? std::min (r, 1.0f) : 0.0f;
-    k = 2.0f - 2.0f * 0.992f * resonance;
+    const float newK = 2.0f - 2.0f * 0.992f * resonance;
+
+    // A held note with a settled control asks for the same cutoff over and over:
+    // the tangent and the coefficients would come out the same.
+    if (coefficientsCurrent && sameBits (newCutoffHz, cutoffHz) && sameBits (newK, k))
+        return;
+
+    cutoffHz = newCutoffHz;
+    k = newK;
+    coefficientsCurrent = true;
+
+    g = std::tan (kPi * (double) cutoffHz / (2.0 * (double) sampleRate));
     a1 = 1.0 / (1.0 + g * (g + (double) k));
     a2 = g * a1;
     a3 = g * a2;

@@ -59,6 +59,7 @@ private:
     float cutoffHz = 25.0f;
     float k = 2.0f;
     double g = 0.0, a1 = 1.0, a2 = 0.0, a3 = 0.0;
+    bool coefficientsCurrent = false;   // g and a1..a3 follow from cutoffHz, k and the rate
     double ic1 = 0.0, ic2 = 0.0;
     int noteIndex = 12;
     bool keyTracking = false;

@@ -241,6 +241,61 @@ TEST (ZdfFilterOutputs, LowBandAndHighRebuildTheInput)
     }
 }
 
+TEST (ZdfFilterCoefficients, RepeatedControlsAndANewRateGiveWhatAFreshFilterGives)
+{
+    // The filter skips recomputing its coefficients while the control asks for the
+    // cutoff it already has; a new rate, a new note under key tracking and a new
+    // resonance must still take effect exactly.
+    struct Step
+    {
+        float rate;
+        bool keyTracking;
+        int note;
+        float s, r;
+    };
+
+    const Step steps[] = {
+        { 44100.0f, false, 60, 0.5f, 0.3f },
+        { 44100.0f, false, 60, 0.5f, 0.3f },
+        { 96000.0f, false, 60, 0.5f, 0.3f },
+        { 96000.0f, true, 60, 0.5f, 0.3f },
+        { 96000.0f, true, 72, 0.5f, 0.3f },
+        { 96000.0f, true, 72, 0.5f, 0.9f },
+    };
+
+    ZdfFilter reused;
+    float reusedRate = 44100.0f;
+    korvane::RandomSource random (11);
+
+    for (const auto& step : steps)
+    {
+        ZdfFilter fresh;
+        fresh.prepare (step.rate);
+        fresh.setKeyTracking (step.keyTracking);
+        fresh.setNote (step.note);
+        fresh.updateCoefficients (step.s, step.r);
+
+        if (step.rate != reusedRate)
+        {
+            reused.prepare (step.rate);
+            reusedRate = step.rate;
+        }
+
+        reused.setKeyTracking (step.keyTracking);
+        reused.setNote (step.note);
+        reused.reset();
+
+        for (int n = 0; n < 3; ++n)
+            reused.updateCoefficients (step.s, step.r);
+
+        for (int n = 0; n < 2000; ++n)
+        {
+            const float x = random.nextBipolar();
+            ASSERT_EQ (reused.process (x, 0), fresh.process (x, 0)) << "rate " << step.rate << " note " << step.note;
+        }
+    }
+}
+
 TEST (FilterModeOutOfRange, ClassicRepeatsItsLastOutputAndZdfFallsSilent)
 {
     korvane::RandomSource random (3);

@@ -27,11 +27,6 @@ bool sameBits (double a, double b)
     return std::memcmp (&a, &b, sizeof (a)) == 0;
 }
 
-bool sameBits (float a, float b)
-{
-    return std::memcmp (&a, &b, sizeof (a)) == 0;
-}
-
 void selectSquare (WavePlayer& player, float pulse)
 {
     player.prepare (false, 44100.0f);
