@@ -11,26 +11,24 @@ import sys
 
 
 def scenarios(path):
-    """name -> (xRT, hash) from Google Benchmark JSON output; the median of
-    repetitions when there are aggregates, else the single run."""
+    """name -> (xRT, hash) from Google Benchmark JSON output: the best (highest)
+    xRT of the repetitions, which interference from other programs can only
+    lower; the median aggregate when only aggregates were kept."""
     with open(path) as f:
         data = json.load(f)
-    runs, medians = {}, {}
+    best, medians = {}, {}
     for b in data.get("benchmarks", []):
         name = b.get("run_name", b["name"])
         label = b.get("label", "")
-        entry = (b.get("xRT"), label.split()[-1] if label.startswith("hash") else None)
+        digest = label.split()[-1] if label.startswith("hash") else None
+        xrt = b.get("xRT")
         if b.get("run_type") == "aggregate":
             if b.get("aggregate_name") == "median":
-                medians[name] = entry
-        else:
-            runs.setdefault(name, entry)
-    result = {}
-    for name, (xrt, digest) in runs.items():
-        median = medians.get(name)
-        result[name] = (median[0] if median and median[0] else xrt, digest or (median and median[1]))
-    for name, entry in medians.items():
-        result.setdefault(name, entry)
+                medians[name] = (xrt, digest)
+        elif name not in best or (xrt or 0.0) > (best[name][0] or 0.0):
+            best[name] = (xrt, digest)
+    result = dict(medians)
+    result.update(best)
     return result, data.get("context", {})
 
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the benchmarks in Release, runs them (median of three repetitions) and
-# compares the result with the committed baseline, bench/baseline.json.
+# Builds the benchmarks in Release, runs them (nine short repetitions each; the
+# comparison takes the best, which other programs on the machine can only lower)
+# and compares the result with the committed baseline, bench/baseline.json.
 # Usage: scripts/bench.sh [--update-baseline] [Google Benchmark options, e.g.
 #        --benchmark_filter=Engine]
 # With --update-baseline the run becomes the new baseline (do that on main,
@@ -23,7 +24,8 @@ cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVANE_BUILD_B
 cmake --build "$build_dir" -j "$(nproc)" --target korvane_bench
 
 result="$build_dir/bench-result.json"
-"$build_dir/bench/korvane_bench" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
+"$build_dir/bench/korvane_bench" --benchmark_repetitions=9 --benchmark_min_time=0.2 \
+    --benchmark_display_aggregates_only=true \
     --benchmark_out="$result" --benchmark_out_format=json "$@"
 
 echo
