@@ -4,26 +4,15 @@
 
 #include "ProcessorLibraryFixture.h"
 #include "support/AllocationCounter.h"
+#include "support/ProgramRecordBuilders.h"
 
 using namespace korvane;
 using korvane::test::ProcessorLibraryFixture;
+using korvane::test::setEntry;
+using korvane::test::zeroRecord;
 
 namespace
 {
-
-Program zeroRecord()
-{
-    Program p;
-    std::memset (&p, 0, sizeof (p));
-    return p;
-}
-
-void setEntry (Program& p, int entry, const char* id, std::int32_t value)
-{
-    std::memset (p.entries[entry].id, 0, sizeof (p.entries[entry].id));
-    std::strncpy (p.entries[entry].id, id, sizeof (p.entries[entry].id) - 1);
-    p.entries[entry].setMidiValue (value);
-}
 
 /** A record whose every parameter is one step away from its default. */
 Program offDefaultRecord()

@@ -4,9 +4,12 @@
 
 #include "library/ProgramRecord.h"
 #include "library/Utf8Text.h"
+#include "support/ProgramRecordBuilders.h"
 
 using korvane::Program;
 using korvane::ProgramPlan;
+using korvane::test::setEntry;
+using korvane::test::zeroRecord;
 
 namespace
 {
@@ -17,20 +20,6 @@ std::uint32_t le32At (const Program& p, size_t offset)
 {
     const auto* b = bytesOf (p) + offset;
     return (std::uint32_t) b[0] | ((std::uint32_t) b[1] << 8) | ((std::uint32_t) b[2] << 16) | ((std::uint32_t) b[3] << 24);
-}
-
-Program zeroRecord()
-{
-    Program p;
-    std::memset (&p, 0, sizeof (p));
-    return p;
-}
-
-void setEntry (Program& p, int entry, const char* id, std::int32_t value)
-{
-    std::memset (p.entries[entry].id, 0, sizeof (p.entries[entry].id));
-    std::memcpy (p.entries[entry].id, id, std::min (std::strlen (id), sizeof (p.entries[entry].id)));
-    p.entries[entry].setMidiValue (value);
 }
 
 } // namespace
