@@ -34,8 +34,7 @@ std::unique_ptr<KorvaneSynth> makeEngine (int voices, bool echo, bool withPatch)
 
 void render (KorvaneSynth& engine, float* out, int n)
 {
-    for (int i = 0; i < n; ++i)
-        out[i] = engine.nextSample();
+    engine.render (out, n);
 }
 
 void SoundingVoices (benchmark::State& state)

@@ -56,6 +56,24 @@ float Echo::process (float y, float amount, RandomSource& random) noexcept
     return (1.0f - 0.5f * amount) * y + 0.6f * f;
 }
 
+int Echo::callsBeforeRandomDraw (int limit) const noexcept
+{
+    // The LFO's steps do not depend on the signal: a copy of it shows when it will draw.
+    Lfo ahead = lfo;
+    RandomSource probe;
+    const RandomSource untouched = probe;
+
+    for (int call = 0; call < limit; ++call)
+    {
+        ahead.advance (probe);
+
+        if (! probe.sameState (untouched))
+            return call;
+    }
+
+    return limit;
+}
+
 void Echo::clear() noexcept
 {
     for (auto& line : lines)

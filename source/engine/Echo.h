@@ -36,6 +36,10 @@ public:
     /** Zeroes the three lines and both filter memories; delays and the LFO are kept. */
     void clear() noexcept;
 
+    /** How many of the next calls of process() (up to limit) leave the random source
+        alone: the index of the first call whose LFO step draws a number, or limit. */
+    int callsBeforeRandomDraw (int limit) const noexcept;
+
     /** The line 0 (A), 1 (B) or 2 (C). */
     const EchoLine& getLine (int index) const noexcept    { return lines[index]; }
 

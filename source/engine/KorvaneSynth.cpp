@@ -120,6 +120,7 @@ KorvaneSynth::KorvaneSynth (float rate)
 
     cutoff.prepare (sampleRate);
     output = std::make_unique<OutputStage> (sampleRate);
+    chunk = std::make_unique<ChunkBuffers>();
 
     std::fill (std::begin (lastApplied), std::end (lastApplied), -1);
     activeVoiceCount = 16;
@@ -152,129 +153,6 @@ int KorvaneSynth::getLastAppliedValue (int index) const noexcept
 const WavePlayer& KorvaneSynth::getOscillator (int voice, int which) const noexcept
 {
     return which == 1 ? voices[voice].oscillators.osc1 : voices[voice].oscillators.osc2;
-}
-
-//==============================================================================
-float KorvaneSynth::nextSample() noexcept
-{
-    if (lfoSynced)
-        lfo.setIncrement (Lfo::syncedIncrement (lfoRate, tempo, sampleRate));
-
-    lfo.advance (random);
-
-    if (rescanVoices)
-    {
-        rescanVoices = false;
-        soundingVoices = 0;
-
-        for (int i = 0; i < activeVoiceCount; ++i)
-            if (voices[i].env1.getState() != Envelope::State::idle)
-                soundingVoices |= 1u << i;
-            else
-                voices[i].env2.forceIdle();
-    }
-
-    // A voice whose envelope 1 ran out in its last tick leaves the set here, with its
-    // envelope 2 forced idle too.
-    for (auto bits = soundingVoices; bits != 0; bits &= bits - 1)
-    {
-        const int i = __builtin_ctz (bits);
-
-        if (voices[i].env1.getState() == Envelope::State::idle)
-        {
-            voices[i].env2.forceIdle();
-            soundingVoices &= ~(1u << i);
-        }
-    }
-
-    if (soundingVoices == 0)
-        return output->process (0.0f, random);
-
-    // The same for every voice, so worked out once. With no pitch depth the factor is
-    // exactly 1 for any finite LFO output, which the sine's phase tells without
-    // working the sine out.
-    float lfoFactor = 1.0f;
-
-    if (lfoPitchDepth != 0.0f || ! std::isfinite (lfo.getPhase()))
-        lfoFactor = 1.0f + lfoPitchDepth * lfo.currentOutput() / NoteTable::get()[12];
-
-    // The oscillator sections of the sounding voices first: they depend on nothing
-    // the rest of a voice changes, and running them back to back lets the
-    // processor overlap their long decimation chains. The rest of each voice then
-    // follows in voice order, as the shared cutoff control needs. Idle voices would
-    // add +0, which cannot change the sum (it starts at +0, so it is never -0).
-    float oscillatorSignals[numVoiceSlots];
-
-    // Two voices at a time, so that their decimation chains run side by side.
-    for (auto bits = soundingVoices; bits != 0; bits &= bits - 1)
-    {
-        const int i = __builtin_ctz (bits);
-        bits &= bits - 1;
-
-        if (bits == 0)
-        {
-            oscillatorSignals[i] = voices[i].oscillators.nextSample (lfoFactor, oscillatorMix);
-            break;
-        }
-
-        const int j = __builtin_ctz (bits);
-        VoiceOscillators::nextSampleTwo (voices[i].oscillators, voices[j].oscillators, lfoFactor,
-                                         oscillatorMix, oscillatorSignals[i], oscillatorSignals[j]);
-    }
-
-    float sum = 0.0f;
-
-    for (auto bits = soundingVoices; bits != 0; bits &= bits - 1)
-    {
-        const int i = __builtin_ctz (bits);
-        sum += procVoice (voices[i], oscillatorSignals[i]);
-    }
-
-    return output->process (sum, random);
-}
-
-float KorvaneSynth::procVoice (Voice& v, float oscillatorSignal) noexcept
-{
-    float signal = oscillatorSignal;
-
-    if (noiseLevel > 0.0f)
-        signal += v.noise.nextSample() * noiseLevel;
-
-    float envelope2 = 0.0f;
-
-    if (delay2On)
-    {
-        // The counter stops once past the delay, so it can never overflow.
-        if ((float) v.delayCounter <= delay2Samples)
-            ++v.delayCounter;
-
-        if ((float) v.delayCounter > delay2Samples)
-            envelope2 = v.env2.tick();
-    }
-    else
-    {
-        envelope2 = v.env2.tick();
-    }
-
-    envelope2 *= 1.4f;
-
-    if (v.filterUpdateCounter == 0)
-    {
-        const float s = cutoff.update (envelope2, lfo.currentOutput());
-
-        if (filterQuality < 2)
-            v.filter.updateCutoff (s);
-        else
-            v.zdf.updateCoefficients (s, resonance);
-    }
-
-    if (++v.filterUpdateCounter >= 3)
-        v.filterUpdateCounter = 0;
-
-    const float amplitude = v.env1.tick();
-    const float filtered = filterQuality < 2 ? v.filter.process (signal)
-                                             : v.zdf.process (signal, filterMode);
-    return filtered * amplitude;
 }
 
 //==============================================================================

@@ -58,6 +58,10 @@ public:
     /** Renders and returns one output sample. */
     float nextSample() noexcept;
 
+    /** Renders numSamples output samples: exactly what as many calls of nextSample()
+        give, computed a stretch of samples at a time. */
+    void render (float* out, int numSamples) noexcept;
+
     /** Silences and clears the engine when the host releases its resources:
         voices released, allocator cleared, filter, cutoff and echo states zeroed. */
     void releaseResources() noexcept;
@@ -90,9 +94,32 @@ private:
         int delayCounter = 0;
     };
 
-    /** The rest of a sounding voice's output sample after its oscillator section:
-        noise, envelope 2, the filter control, envelope 1 and the filter. */
-    float procVoice (Voice& voice, float oscillatorSignal) noexcept;
+    /** Longest stretch of samples rendered in one go. */
+    static constexpr int maxChunkLength = 32;
+
+    /** Per-voice signals of one stretch, between the passes of renderChunk(). */
+    struct ChunkBuffers
+    {
+        float sources[numVoiceSlots][maxChunkLength];        // oscillators and noise
+        float envelope2[numVoiceSlots][maxChunkLength];      // envelope 2 signal, x 1.4
+        float cutoffControl[numVoiceSlots][maxChunkLength];  // s, at the voice's filter updates
+        float lfoOutput[maxChunkLength];                     // at samples with a filter update
+        float lfoFactor[maxChunkLength];
+        float sum[maxChunkLength];
+    };
+
+    /** Renders up to length samples (at most maxChunkLength) and returns how many it
+        rendered: fewer when a voice falls silent or the LFO and the echo would draw
+        random numbers in a different order otherwise. */
+    int renderChunk (float* out, int length) noexcept;
+
+    void updateSoundingVoices() noexcept;
+    void stepLfo() noexcept;
+    int samplesWhileVoicesSound (int length) const noexcept;
+    int runLfo (int length) noexcept;
+    void renderSources (int length) noexcept;
+    void runCutoffControl (int length) noexcept;
+    void filterAndSum (int length) noexcept;
 
     void noteOnPoly (int note, int mappedVelocity) noexcept;
     void noteOnMono (int note, int mappedVelocity) noexcept;
@@ -156,6 +183,7 @@ private:
     int filterQuality = 0;
 
     std::unique_ptr<OutputStage> output;
+    std::unique_ptr<ChunkBuffers> chunk;
 
     int lastApplied[numParameters];
 };

@@ -52,6 +52,20 @@ public:
         @param random  the engine's random source (used by the echo LFO) */
     float process (float x, RandomSource& random) noexcept;
 
+    /** How many of the next calls of process() (up to limit) surely leave the random
+        source alone: limit while the echo is off and stays off, 0 while its amount is
+        ramping (it may start at any call), otherwise the echo LFO's next draw. */
+    int callsBeforeRandomDraw (int limit) const noexcept
+    {
+        if (echoAmount.isSmoothing())
+            return 0;
+
+        if (! (echoAmount.getTargetValue() > 0.0001f))
+            return limit;
+
+        return echo.callsBeforeRandomDraw (limit);
+    }
+
     /** Zeroes the echo lines and the echo filters (the stage keeps running). */
     void clearEcho() noexcept    { echo.clear(); settled = false; }
 

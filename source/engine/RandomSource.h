@@ -20,6 +20,9 @@ public:
 
     void reseed (std::uint64_t seed) noexcept { state = seed; }
 
+    /** Whether both would give the same numbers from here on. */
+    bool sameState (const RandomSource& other) const noexcept { return state == other.state; }
+
     /** Next value in 0..maxValue. */
     std::uint32_t next() noexcept
     {

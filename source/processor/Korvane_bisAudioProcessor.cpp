@@ -171,14 +171,10 @@ void Korvane_bisAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, 
         auto* left = buffer.getWritePointer (0);
         auto* right = buffer.getNumChannels() > 1 ? buffer.getWritePointer (1) : nullptr;
 
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const float s = engine->nextSample();
-            left[i] = s;
+        engine->render (left, numSamples);
 
-            if (right != nullptr)
-                right[i] = s;
-        }
+        if (right != nullptr)
+            std::copy (left, left + numSamples, right);
 
         for (int ch = 2; ch < buffer.getNumChannels(); ++ch)
             buffer.clear (ch, 0, numSamples);
