@@ -132,6 +132,26 @@ float ClassicFilter::process (float x) noexcept
     return lastOutput;
 }
 
+void ClassicFilter::processAndAdd (const float* input, const float* control, int updatePhase,
+                             const float* gain, float* sum, int numSamples) noexcept
+{
+    // A local copy keeps the state in registers through the loop.
+    ClassicFilter f = *this;
+
+    for (int i = 0, phase = 0; i < numSamples; ++i)
+    {
+        if (phase == updatePhase)
+            f.updateCutoff (control[i]);
+
+        if (++phase == 3)
+            phase = 0;
+
+        sum[i] += f.process (input[i]) * gain[i];
+    }
+
+    *this = f;
+}
+
 void ClassicFilter::reset() noexcept
 {
     inputMemory = 0.0f;

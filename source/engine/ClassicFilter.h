@@ -50,6 +50,25 @@ public:
     /** Filters one sample of the voice signal and returns the output of the current mode. */
     float process (float x) noexcept;
 
+    /** numSamples samples of a voice: before sample i with i % 3 == updatePhase the
+        cutoff follows control[i], and the output times gain[i] is added to sum[i].
+        Exactly what the single-sample calls give. */
+    void processAndAdd (const float* input, const float* control, int updatePhase,
+                        const float* gain, float* sum, int numSamples) noexcept;
+
+    /** Whether processLanes() can run this filter: a mode of 0..2. */
+    bool canProcessLanes() const noexcept    { return mode >= 0 && mode <= 2; }
+
+    /** length samples of up to four filters side by side (count 1..4) with the settings
+        of filters[0], which all must share (the engine sets them alike): filter l takes
+        input[l][i] with the integrator coefficient coefficients[l][i] and writes its
+        output times gain[l][i] to out[l][i]. Exactly what process() gives each, with the
+        coefficient changes updateCutoff() made between those samples. Requires
+        canProcessLanes(). */
+    static void processLanes (ClassicFilter* const* filters, int count, const float* const* input,
+                              const double* const* coefficients, const float* const* gain,
+                              float* const* out, int length) noexcept;
+
     /** Clears every state and the last output; settings are kept. */
     void reset() noexcept;
 

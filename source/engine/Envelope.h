@@ -87,6 +87,18 @@ public:
     /** Advances one sample and returns the new level (>= 0). */
     float tick() noexcept;
 
+    /** numSamples ticks, with the level after each in out. */
+    void tickBlock (float* out, int numSamples) noexcept
+    {
+        // A local copy keeps the state in registers through the loop.
+        Envelope e = *this;
+
+        for (int i = 0; i < numSamples; ++i)
+            out[i] = e.tick();
+
+        *this = e;
+    }
+
     float getLevel() const noexcept               { return level; }
     State getState() const noexcept               { return state; }
 

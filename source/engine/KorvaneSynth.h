@@ -102,6 +102,9 @@ private:
     {
         float sources[numVoiceSlots][maxChunkLength];        // oscillators and noise
         float envelope2[numVoiceSlots][maxChunkLength];      // envelope 2 signal, x 1.4
+        float amplitude[numVoiceSlots][maxChunkLength];      // envelope 1
+        double integrator[numVoiceSlots][maxChunkLength];    // classic filter coefficient in use
+        float voiceOutput[numVoiceSlots][maxChunkLength];    // filtered, times envelope 1
         float cutoffControl[numVoiceSlots][maxChunkLength];  // s, at the voice's filter updates
         float lfoOutput[maxChunkLength];                     // at samples with a filter update
         float lfoFactor[maxChunkLength];
@@ -118,8 +121,11 @@ private:
     int samplesWhileVoicesSound (int length) const noexcept;
     int runLfo (int length) noexcept;
     void renderSources (int length) noexcept;
+    bool renderOscillatorLanes (int length) noexcept;
+    void renderOscillatorsOneByOne (int length) noexcept;
     void runCutoffControl (int length) noexcept;
     void filterAndSum (int length) noexcept;
+    void filterClassicLanes (int length) noexcept;
 
     void noteOnPoly (int note, int mappedVelocity) noexcept;
     void noteOnMono (int note, int mappedVelocity) noexcept;

@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "NoteTable.h"
+#include "VoiceLanes.h"
 
 namespace korvane
 {
@@ -181,7 +182,57 @@ int KorvaneSynth::runLfo (int length) noexcept
     return length;
 }
 
-void KorvaneSynth::renderSources (int length) noexcept
+bool KorvaneSynth::renderOscillatorLanes (int length) noexcept
+{
+    // While the LFO factor keeps its bits and no oscillator glides, the first sample's
+    // pitch update is the only one that changes anything; after it four voices run
+    // side by side.
+    const float factor = chunk->lfoFactor[0];
+
+    for (int k = 1; k < length; ++k)
+        if (! sameBits (chunk->lfoFactor[k], factor))
+            return false;
+
+    for (auto bits = soundingVoices; bits != 0; bits &= bits - 1)
+    {
+        const auto& o = voices[__builtin_ctz (bits)].oscillators;
+
+        if (o.osc1.getGlideTime() > 0.0f || o.osc2.getGlideTime() > 0.0f)
+            return false;
+    }
+
+    for (auto bits = soundingVoices; bits != 0; bits &= bits - 1)
+    {
+        auto& o = voices[__builtin_ctz (bits)].oscillators;
+        o.osc1.applyLfoFactor (factor);
+        o.osc2.applyLfoFactor (factor);
+    }
+
+    for (auto bits = soundingVoices; bits != 0; bits &= bits - 1)
+        if (! voices[__builtin_ctz (bits)].oscillators.canRenderLanes (oscillatorMix))
+            return false;
+
+    VoiceOscillators* sections[lanes::width];
+    float* out[lanes::width];
+    int count = 0;
+
+    for (auto bits = soundingVoices; bits != 0; bits &= bits - 1)
+    {
+        const int i = __builtin_ctz (bits);
+        sections[count] = &voices[i].oscillators;
+        out[count] = chunk->sources[i];
+
+        if (++count == lanes::width || (bits & (bits - 1)) == 0)
+        {
+            VoiceOscillators::renderLanes (sections, count, oscillatorMix, length, out);
+            count = 0;
+        }
+    }
+
+    return true;
+}
+
+void KorvaneSynth::renderOscillatorsOneByOne (int length) noexcept
 {
     auto& c = *chunk;
 
@@ -205,6 +256,14 @@ void KorvaneSynth::renderSources (int length) noexcept
             VoiceOscillators::nextSampleTwo (voices[i].oscillators, voices[j].oscillators, c.lfoFactor[k],
                                              oscillatorMix, c.sources[i][k], c.sources[j][k]);
     }
+}
+
+void KorvaneSynth::renderSources (int length) noexcept
+{
+    auto& c = *chunk;
+
+    if (! renderOscillatorLanes (length))
+        renderOscillatorsOneByOne (length);
 
     for (auto bits = soundingVoices; bits != 0; bits &= bits - 1)
     {
@@ -215,26 +274,26 @@ void KorvaneSynth::renderSources (int length) noexcept
             for (int k = 0; k < length; ++k)
                 c.sources[i][k] += v.noise.nextSample() * noiseLevel;
 
-        for (int k = 0; k < length; ++k)
+        auto* envelope2 = c.envelope2[i];
+        int k = 0;
+
+        if (delay2On)
         {
-            float envelope2 = 0.0f;
-
-            if (delay2On)
+            // Until the delay has passed the counter counts and envelope 2 waits at 0;
+            // the counter then stops, so it can never overflow.
+            for (; k < length && (float) v.delayCounter <= delay2Samples; ++k)
             {
-                // The counter stops once past the delay, so it can never overflow.
-                if ((float) v.delayCounter <= delay2Samples)
-                    ++v.delayCounter;
-
-                if ((float) v.delayCounter > delay2Samples)
-                    envelope2 = v.env2.tick();
+                ++v.delayCounter;
+                envelope2[k] = (float) v.delayCounter > delay2Samples ? v.env2.tick() * 1.4f : 0.0f;
             }
-            else
-            {
-                envelope2 = v.env2.tick();
-            }
-
-            c.envelope2[i][k] = envelope2 * 1.4f;
         }
+
+        v.env2.tickBlock (envelope2 + k, length - k);
+
+        for (; k < length; ++k)
+            envelope2[k] *= 1.4f;
+
+        v.env1.tickBlock (c.amplitude[i], length);
     }
 }
 
@@ -268,42 +327,84 @@ void KorvaneSynth::filterAndSum (int length) noexcept
     auto& c = *chunk;
     std::fill (c.sum, c.sum + length, 0.0f);
 
+    if (filterQuality < 2 && voices[0].filter.canProcessLanes())
+    {
+        filterClassicLanes (length);
+        return;
+    }
+
+    for (auto bits = soundingVoices; bits != 0; bits &= bits - 1)
+    {
+        const int i = __builtin_ctz (bits);
+        auto& v = voices[i];
+        const int counter = v.filterUpdateCounter;
+        const int updatePhase = (3 - counter) % 3;
+
+        if (filterQuality < 2)
+            v.filter.processAndAdd (c.sources[i], c.cutoffControl[i], updatePhase, c.amplitude[i], c.sum, length);
+        else
+            v.zdf.processAndAdd (c.sources[i], c.cutoffControl[i], updatePhase, resonance, filterMode,
+                                 c.amplitude[i], c.sum, length);
+
+        v.filterUpdateCounter = (counter + length) % 3;
+    }
+}
+
+void KorvaneSynth::filterClassicLanes (int length) noexcept
+{
+    auto& c = *chunk;
+
+    // The coefficient each voice's filter uses at each sample, changed at its updates.
     for (auto bits = soundingVoices; bits != 0; bits &= bits - 1)
     {
         const int i = __builtin_ctz (bits);
         auto& v = voices[i];
         int counter = v.filterUpdateCounter;
 
-        if (filterQuality < 2)
+        for (int k = 0; k < length; ++k)
         {
-            for (int k = 0; k < length; ++k)
-            {
-                if (counter == 0)
-                    v.filter.updateCutoff (c.cutoffControl[i][k]);
+            if (counter == 0)
+                v.filter.updateCutoff (c.cutoffControl[i][k]);
 
-                if (++counter >= 3)
-                    counter = 0;
+            if (++counter >= 3)
+                counter = 0;
 
-                const float amplitude = v.env1.tick();
-                c.sum[k] += v.filter.process (c.sources[i][k]) * amplitude;
-            }
-        }
-        else
-        {
-            for (int k = 0; k < length; ++k)
-            {
-                if (counter == 0)
-                    v.zdf.updateCoefficients (c.cutoffControl[i][k], resonance);
-
-                if (++counter >= 3)
-                    counter = 0;
-
-                const float amplitude = v.env1.tick();
-                c.sum[k] += v.zdf.process (c.sources[i][k], filterMode) * amplitude;
-            }
+            c.integrator[i][k] = v.filter.getIntegratorCoefficient();
         }
 
         v.filterUpdateCounter = counter;
+    }
+
+    ClassicFilter* filters[lanes::width];
+    const float* input[lanes::width];
+    const double* coefficients[lanes::width];
+    const float* gain[lanes::width];
+    float* out[lanes::width];
+    int count = 0;
+
+    for (auto bits = soundingVoices; bits != 0; bits &= bits - 1)
+    {
+        const int i = __builtin_ctz (bits);
+        filters[count] = &voices[i].filter;
+        input[count] = c.sources[i];
+        coefficients[count] = c.integrator[i];
+        gain[count] = c.amplitude[i];
+        out[count] = c.voiceOutput[i];
+
+        if (++count == lanes::width || (bits & (bits - 1)) == 0)
+        {
+            ClassicFilter::processLanes (filters, count, input, coefficients, gain, out, length);
+            count = 0;
+        }
+    }
+
+    // The sum in voice order, as the voices would add up one sample at a time.
+    for (auto bits = soundingVoices; bits != 0; bits &= bits - 1)
+    {
+        const float* voiceOutput = c.voiceOutput[__builtin_ctz (bits)];
+
+        for (int k = 0; k < length; ++k)
+            c.sum[k] += voiceOutput[k];
     }
 }
 

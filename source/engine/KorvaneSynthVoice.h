@@ -61,6 +61,16 @@ public:
     static void nextSampleTwo (VoiceOscillators& a, VoiceOscillators& b, float lfoFactor,
                                const OscillatorMix& mix, float& outA, float& outB) noexcept;
 
+    /** Whether renderLanes() can run this section: every oscillator the mix reads
+        plays without glide and moves less than its loop length per read. */
+    bool canRenderLanes (const OscillatorMix& mix) const noexcept;
+
+    /** length output samples of up to four sections side by side (count 1..4) into
+        out[0..count-1], the pitch staying as it is: exactly what nextSample() gives each
+        while the LFO factor stays the one last applied. Requires canRenderLanes(). */
+    static void renderLanes (VoiceOscillators* const* sections, int count, const OscillatorMix& mix,
+                             int length, float* const* out) noexcept;
+
 private:
     /** The four sub-samples of the oscillators' mix, as doubles for the decimation. */
     void mixFour (const OscillatorMix& mix, double* x) noexcept

@@ -217,6 +217,7 @@ public:
     /** The player's rate R in Hz. */
     float getRate() const noexcept             { return rate; }
 
+    float getGlideTime() const noexcept        { return glideTime; }
     float getGlideCurrent() const noexcept     { return glideCurrent; }
     float getGlideTarget() const noexcept      { return glideTarget; }
     float getGlideStep() const noexcept        { return glideStep; }
@@ -228,6 +229,8 @@ public:
     int getLoopStart() const noexcept          { return loopStart; }
 
 private:
+    friend class VoiceOscillators;   // its lane kernel keeps four voices' read positions in vectors
+
     void selectCommon (const float* table, int usedLength, int loopLength) noexcept;
     void updateLoopWindow() noexcept;
     void retargetGlide (float newTarget) noexcept;

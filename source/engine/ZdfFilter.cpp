@@ -108,6 +108,26 @@ float ZdfFilter::process (float input, int mode) noexcept
     return flushTiny ((float) (out * 1.2));
 }
 
+void ZdfFilter::processAndAdd (const float* input, const float* control, int updatePhase, float resonance, int mode,
+                             const float* gain, float* sum, int numSamples) noexcept
+{
+    // A local copy keeps the state in registers through the loop.
+    ZdfFilter f = *this;
+
+    for (int i = 0, phase = 0; i < numSamples; ++i)
+    {
+        if (phase == updatePhase)
+            f.updateCoefficients (control[i], resonance);
+
+        if (++phase == 3)
+            phase = 0;
+
+        sum[i] += f.process (input[i], mode) * gain[i];
+    }
+
+    *this = f;
+}
+
 void ZdfFilter::reset() noexcept
 {
     ic1 = ic2 = 0.0;

@@ -42,6 +42,13 @@ public:
                      holds a DC value or passes an unfiltered signal. */
     float process (float x, int mode) noexcept;
 
+    /** numSamples samples of a voice: before sample i with i % 3 == updatePhase the
+        cutoff follows control[i], and the output times gain[i] is added to sum[i].
+        resonance and mode are as for updateCoefficients() and process().
+        Exactly what the single-sample calls give. */
+    void processAndAdd (const float* input, const float* control, int updatePhase, float resonance, int mode,
+                        const float* gain, float* sum, int numSamples) noexcept;
+
     /** Clears both states; coefficients and settings are kept. */
     void reset() noexcept;
 
