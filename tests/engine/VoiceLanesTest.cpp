@@ -1,0 +1,251 @@
+// Four voices side by side in vector lanes must give each voice exactly what its own
+// code gives: every lane count, through loop wraps, moved loop windows, decays into
+// the flushes and coefficient changes at each voice's own samples.
+
+#include "engine/ClassicFilter.h"
+#include "engine/DspUtil.h"
+#include "engine/KorvaneSynthVoice.h"
+#include "engine/RandomSource.h"
+#include "engine/WaveTables.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+using namespace korvane;
+
+namespace
+{
+
+const WaveTables& tables()
+{
+    static const WaveTables t;
+    return t;
+}
+
+// Stretch lengths the engine may ask for, 1 to its longest.
+constexpr int stretchLengths[] = { 1, 32, 5, 17, 32, 2, 31, 32, 9 };
+
+/** A voice's oscillator section: square with its own window on oscillator 1, detuned
+    sawtooth on oscillator 2, a note per lane up to the fastest. */
+void setUpSection (VoiceOscillators& s, int lane)
+{
+    s.osc1.prepare (false, 44100.0f);
+    s.osc2.prepare (false, 44100.0f);
+    s.osc1.selectTable (tables().square(), waveLayout::squareUsedLength, waveLayout::oscillatorLoopLength,
+                        waveLayout::squareTuning);
+    s.osc2.selectTable (tables().sawtooth(), waveLayout::sawtoothUsedLength, waveLayout::oscillatorLoopLength,
+                        waveLayout::sawtoothTuning);
+    s.osc1.setPulsePosition (0.2f + 0.25f * (float) lane);
+    s.osc2.setDetuneAmount (0.1f * (float) lane);
+    s.prepare (44100.0f);
+
+    const int notes[] = { 36, 61, 90, 127 };
+    s.osc1.startNote (notes[lane]);
+    s.osc2.startNote (notes[lane]);
+}
+
+struct MixCase
+{
+    const char* name;
+    OscillatorMix mix;
+};
+
+const MixCase mixCases[] = {
+    { "both", { true, true, 0.8f, 0.6f } },
+    { "first only", { true, false, 1.0f, 0.5f } },
+    { "second only", { false, true, 0.5f, 0.9f } },
+};
+
+} // namespace
+
+TEST (VoiceLanes, OscillatorSectionsMatchEachSectionAlone)
+{
+    for (const auto& mixCase : mixCases)
+    {
+        for (int count = 1; count <= 4; ++count)
+        {
+            std::array<VoiceOscillators, 4> alone, lanes;
+
+            for (int l = 0; l < count; ++l)
+            {
+                setUpSection (alone[(size_t) l], l);
+                setUpSection (lanes[(size_t) l], l);
+            }
+
+            OscillatorMix mix = mixCase.mix;
+            int sample = 0;
+
+            for (int round = 0; round < 60; ++round)
+            {
+                // Between stretches, as the engine may: a window moved far below the
+                // read positions, and silence long enough to reach the flushes.
+                if (round == 20)
+                    for (int l = 0; l < count; ++l)
+                        for (auto* s : { &alone[(size_t) l], &lanes[(size_t) l] })
+                            s->osc1.setPulsePosition (0.0f);
+
+                if (round == 30)
+                    mix.level1 = mix.level2 = 0.0f;
+
+                if (round == 50)
+                    mix = mixCase.mix;
+
+                const int length = stretchLengths[round % std::size (stretchLengths)];
+                float out[4][32];
+                VoiceOscillators* sections[4];
+                float* outs[4];
+
+                for (int l = 0; l < count; ++l)
+                {
+                    auto& s = lanes[(size_t) l];
+                    s.osc1.applyLfoFactor (1.0f);
+                    s.osc2.applyLfoFactor (1.0f);
+                    ASSERT_TRUE (s.canRenderLanes (mix));
+                    sections[l] = &s;
+                    outs[l] = out[l];
+                }
+
+                VoiceOscillators::renderLanes (sections, count, mix, length, outs);
+
+                for (int k = 0; k < length; ++k, ++sample)
+                    for (int l = 0; l < count; ++l)
+                    {
+                        const float expected = alone[(size_t) l].nextSample (1.0f, mix);
+                        ASSERT_TRUE (sameBits (expected, out[l][k]))
+                            << mixCase.name << ", " << count << " lanes, lane " << l << ", sample " << sample
+                            << ": " << expected << " vs " << out[l][k];
+                    }
+            }
+
+            for (int l = 0; l < count; ++l)
+            {
+                EXPECT_EQ (alone[(size_t) l].osc1.getPosition(), lanes[(size_t) l].osc1.getPosition());
+                EXPECT_EQ (alone[(size_t) l].osc2.getPosition(), lanes[(size_t) l].osc2.getPosition());
+            }
+        }
+    }
+}
+
+TEST (VoiceLanes, OscillatorSectionsWithGlideOrStoppedPlayersStayOutOfLanes)
+{
+    const OscillatorMix both { true, true, 0.5f, 0.5f };
+    VoiceOscillators gliding, stopped;
+    setUpSection (gliding, 0);
+    setUpSection (stopped, 1);
+    EXPECT_TRUE (gliding.canRenderLanes (both));
+
+    gliding.osc2.setGlideTime (0.2f);
+    stopped.osc1.selectTable (nullptr, 0, 1, 0.0f);
+
+    EXPECT_FALSE (gliding.canRenderLanes (both));
+    EXPECT_FALSE (stopped.canRenderLanes (both));
+    EXPECT_TRUE (stopped.canRenderLanes ({ false, true, 0.5f, 0.5f }));
+}
+
+TEST (VoiceLanes, ClassicFiltersMatchEachFilterAlone)
+{
+    struct FilterCase
+    {
+        int quality, mode;
+        float resonance, inputLevel;
+    };
+
+    // Loud input drives the soft clip into its flat part; the crunchy quality clips
+    // at a quarter of the level.
+    const FilterCase cases[] = {
+        { 0, 0, 0.9f, 0.5f }, { 0, 1, 0.3f, 6.0f }, { 0, 2, 0.99f, 1.0f },
+        { 1, 0, 0.6f, 2.0f }, { 1, 1, 0.968f, 0.3f }, { 1, 2, 0.0f, 3.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        for (int count = 1; count <= 4; ++count)
+        {
+            std::array<ClassicFilter, 4> alone, lanes;
+
+            for (auto* set : { &alone, &lanes })
+                for (auto& f : *set)
+                {
+                    f.prepare (44100.0f);
+                    f.setQuality (c.quality);
+                    f.setMode (c.mode);
+                    f.setResonance (c.resonance);
+                }
+
+            RandomSource random (77u + (unsigned) count);
+            int sample = 0;
+
+            for (int round = 0; round < 80; ++round)
+            {
+                const int length = stretchLengths[round % std::size (stretchLengths)];
+                float input[4][32], gain[4][32], control[4][32], out[4][32];
+                double coefficients[4][32];
+                ClassicFilter* filters[4];
+                const float* inputs[4];
+                const double* coefficientRows[4];
+                const float* gains[4];
+                float* outs[4];
+
+                // Each lane updates its cutoff every third sample, at its own phase,
+                // as the engine does before running the lanes.
+                const auto updates = [&] (int l, int k) { return (sample + k + l) % 3 == 0; };
+
+                for (int l = 0; l < count; ++l)
+                {
+                    for (int k = 0; k < length; ++k)
+                    {
+                        // Sound, then silence that decays into the flushes.
+                        input[l][k] = round < 45 ? c.inputLevel * random.nextBipolar() : 0.0f;
+                        gain[l][k] = 0.5f + 0.5f * random.nextBipolar();
+                        control[l][k] = 0.5f + 0.5f * random.nextBipolar();
+
+                        if (updates (l, k))
+                            lanes[(size_t) l].updateCutoff (control[l][k]);
+
+                        coefficients[l][k] = lanes[(size_t) l].getIntegratorCoefficient();
+                    }
+
+                    filters[l] = &lanes[(size_t) l];
+                    inputs[l] = input[l];
+                    coefficientRows[l] = coefficients[l];
+                    gains[l] = gain[l];
+                    outs[l] = out[l];
+                }
+
+                ASSERT_TRUE (lanes[0].canProcessLanes());
+                ClassicFilter::processLanes (filters, count, inputs, coefficientRows, gains, outs, length);
+
+                for (int l = 0; l < count; ++l)
+                {
+                    auto& f = alone[(size_t) l];
+
+                    for (int k = 0; k < length; ++k)
+                    {
+                        if (updates (l, k))
+                            f.updateCutoff (control[l][k]);
+
+                        const float expected = f.process (input[l][k]) * gain[l][k];
+                        ASSERT_TRUE (sameBits (expected, out[l][k]))
+                            << "quality " << c.quality << ", mode " << c.mode << ", " << count << " lanes, lane "
+                            << l << ", sample " << sample + k << ": " << expected << " vs " << out[l][k];
+                    }
+                }
+
+                sample += length;
+            }
+
+            // The states, the last output among them, carry on alike.
+            for (int l = 0; l < count; ++l)
+            {
+                alone[(size_t) l].setMode (3);
+                lanes[(size_t) l].setMode (3);
+                EXPECT_TRUE (sameBits (alone[(size_t) l].process (0.25f), lanes[(size_t) l].process (0.25f)));
+                alone[(size_t) l].setMode (c.mode);
+                lanes[(size_t) l].setMode (c.mode);
+                EXPECT_TRUE (sameBits (alone[(size_t) l].process (0.25f), lanes[(size_t) l].process (0.25f)));
+            }
+        }
+    }
+}
