@@ -11,8 +11,12 @@
 
 #if defined(__x86_64__) && defined(__GNUC__) && ! defined(__clang__)
  #define KORVANE_LANE_CLONES __attribute__ ((target_clones ("avx2", "default")))
+ #define KORVANE_AVX2_LANES 1
+ #define KORVANE_AVX2_INLINE inline __attribute__ ((target ("avx2"), always_inline))
+ #include <immintrin.h>
 #else
  #define KORVANE_LANE_CLONES
+ #define KORVANE_AVX2_LANES 0
 #endif
 
 // The helpers below always inline into the kernels, so vectors never cross a call

@@ -3,6 +3,8 @@
 #include "KorvaneSynthVoice.h"
 #include "VoiceLanes.h"
 
+#include <cstring>
+
 // Vectors only pass between inlined helpers (see VoiceLanes.h).
 #pragma GCC diagnostic ignored "-Wpsabi"
 
@@ -13,16 +15,28 @@ using namespace lanes;
 
 namespace
 {
-    /** One oscillator of four voices: read positions, steps and loop windows per lane. */
+    typedef double Pairs __attribute__ ((vector_size (32)));
+    typedef float FloatPairs __attribute__ ((vector_size (32)));
+
+    /** Two neighbouring table samples as one 8-byte value. */
+    KORVANE_LANE_INLINE double samplePair (const float* samples) noexcept
+    {
+        double pair;
+        std::memcpy (&pair, samples, sizeof (pair));
+        return pair;
+    }
+
+    /** One oscillator of four voices reading one table: read positions, steps and
+        loop windows per lane. */
     struct OscillatorLanes
     {
         Doubles position {}, step {}, loopEnd {}, loopLength {};
-        const float* table[width] {};
+        const float* table = nullptr;
 
-        /** Takes a player into a lane. The first read of the stretch wraps as often as
-            it has to, as readAndAdvance() would, so every later read wraps at most once. */
-        void load (int lane, double p, double increment, double end, double loop, const float* samples,
-                   bool isRead) noexcept
+        /** Takes a player's values into a lane. The first read of the stretch wraps as
+            often as it has to, as readAndAdvance() would, so every later read wraps at
+            most once. */
+        void load (int lane, double p, double increment, double end, double loop, bool isRead) noexcept
         {
             if (isRead)
                 while (p >= end)
@@ -32,28 +46,227 @@ namespace
             step[lane] = increment;
             loopEnd[lane] = end;
             loopLength[lane] = loop;
-            table[lane] = samples;
         }
 
         /** One read of each lane, as readAndAdvance() does it. */
         KORVANE_LANE_INLINE Floats read() noexcept
         {
             // Steps are shorter than the loop and the positions start inside their
-            // windows (see renderLanes), so one wrap is all readAndAdvance() can do.
-            const DoubleMask past = position >= loopEnd;
-            position = position - (Doubles) ((DoubleMask) loopLength & past);
+            // windows, so one wrap is all readAndAdvance() can do. Subtracting 0 would
+            // leave a lane as it is, so the lanes past the end take the subtraction and
+            // the others keep their position.
+            const Doubles wrapped = position - loopLength;
+            position = position >= loopEnd ? wrapped : position;
 
             const Ints index = __builtin_convertvector (position, Ints);
             const Floats fraction = __builtin_convertvector (position - __builtin_convertvector (index, Doubles), Floats);
-            const Floats left { table[0][index[0]], table[1][index[1]], table[2][index[2]], table[3][index[3]] };
-            const Floats right { table[0][index[0] + 1], table[1][index[1] + 1],
-                                 table[2][index[2] + 1], table[3][index[3] + 1] };
+
+            // Each lane's two neighbouring samples come in one 8-byte load.
+            const Pairs pairs { samplePair (table + index[0]), samplePair (table + index[1]),
+                                samplePair (table + index[2]), samplePair (table + index[3]) };
+            const FloatPairs both = (FloatPairs) pairs;
+            const Floats left = __builtin_shufflevector (both, both, 0, 2, 4, 6);
+            const Floats right = __builtin_shufflevector (both, both, 1, 3, 5, 7);
 
             position += step;
             return left + (right - left) * fraction;
         }
     };
+
+    /** renderLanes() for sections whose oscillators read the same two tables, with the
+        oscillators the mix reads fixed at compile time. */
+    template <bool read1, bool read2>
+    KORVANE_LANE_INLINE void renderSharedTables (OscillatorLanes& lanes1, OscillatorLanes& lanes2, Doubles& y1,
+                                                 Doubles& y2, Doubles coefficient, const OscillatorMix& mix,
+                                                 int count, int length, float* const* out) noexcept
+    {
+        const Doubles complement = splat (1.0) - coefficient;
+        const Doubles tiny = splat ((double) kTinyThreshold);
+        const Floats level1 = splat (mix.level1), level2 = splat (mix.level2);
+
+        for (int k = 0; k < length; ++k)
+        {
+            Doubles x[4];
+
+            #pragma GCC unroll 4
+            for (int sub = 0; sub < 4; ++sub)
+            {
+                Floats v {};
+
+                if constexpr (read1)
+                    v = v + lanes1.read() * level1;
+
+                if constexpr (read2)
+                    v = v + lanes2.read() * level2;
+
+                x[sub] = __builtin_convertvector (v, Doubles);
+            }
+
+            // decimate(): the chain without flushes, unless a value came near zero.
+            const Doubles start1 = y1, start2 = y2;
+            Doubles first {};
+            DoubleMask tinySeen {};
+
+            #pragma GCC unroll 4
+            for (int sub = 0; sub < 4; ++sub)
+            {
+                y1 = complement * x[sub] + coefficient * y1;
+                y2 = complement * y1 + coefficient * y2;
+                tinySeen |= (magnitude (y1) < tiny) | (magnitude (y2) < tiny);
+
+                if (sub == 0)
+                    first = y2;
+            }
+
+            // decimateFlushing() for every lane: where nothing was tiny the flushes
+            // change nothing, so those lanes keep their results.
+            if (__builtin_expect (anyLane (tinySeen), 0))
+            {
+                y1 = start1;
+                y2 = start2;
+
+                for (int sub = 0; sub < 4; ++sub)
+                {
+                    y1 = flushTiny (complement * x[sub] + coefficient * y1);
+                    y2 = flushTiny (complement * y1 + coefficient * y2);
+
+                    if (sub == 0)
+                        first = y2;
+                }
+            }
+
+            const Floats output = __builtin_convertvector (first, Floats);
+
+            for (int lane = 0; lane < count; ++lane)
+                out[lane][k] = output[lane];
+        }
+    }
 }
+
+#if KORVANE_AVX2_LANES
+namespace
+{
+    /** One oscillator of four voices in AVX2 registers, as OscillatorLanes. */
+    struct Avx2OscillatorLanes
+    {
+        __m256d position, step, loopEnd, loopLength;
+        const long long* table;
+
+        KORVANE_AVX2_INLINE explicit Avx2OscillatorLanes (const OscillatorLanes& l) noexcept
+            : position (_mm256_loadu_pd (reinterpret_cast<const double*> (&l.position))),
+              step (_mm256_loadu_pd (reinterpret_cast<const double*> (&l.step))),
+              loopEnd (_mm256_loadu_pd (reinterpret_cast<const double*> (&l.loopEnd))),
+              loopLength (_mm256_loadu_pd (reinterpret_cast<const double*> (&l.loopLength))),
+              table (reinterpret_cast<const long long*> (l.table))
+        {
+        }
+
+        /** OscillatorLanes::read(). */
+        KORVANE_AVX2_INLINE __m128 read() noexcept
+        {
+            const __m256d past = _mm256_cmp_pd (position, loopEnd, _CMP_GE_OQ);
+            position = _mm256_blendv_pd (position, _mm256_sub_pd (position, loopLength), past);
+
+            // Positions are never negative, so truncating gives the int conversion's value.
+            const __m128i index = _mm256_cvttpd_epi32 (position);
+            const __m128 fraction = _mm256_cvtpd_ps (_mm256_sub_pd (position, _mm256_round_pd (position, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC)));
+
+            // Each lane's two neighbouring samples as one 8-byte element: l0 r0 l1 r1 ...
+            const __m256 pairs = _mm256_castsi256_ps (_mm256_i32gather_epi64 (table, index, 4));
+            const __m256 sorted = _mm256_permutevar8x32_ps (pairs, _mm256_setr_epi32 (0, 2, 4, 6, 1, 3, 5, 7));
+            const __m128 left = _mm256_castps256_ps128 (sorted);
+            const __m128 right = _mm256_extractf128_ps (sorted, 1);
+
+            position = _mm256_add_pd (position, step);
+            return _mm_add_ps (left, _mm_mul_ps (_mm_sub_ps (right, left), fraction));
+        }
+    };
+
+    template <bool read1, bool read2>
+    __attribute__ ((target ("avx2"))) void renderSharedTablesAvx2 (OscillatorLanes& lanes1, OscillatorLanes& lanes2,
+                                                                   Doubles& y1Lanes, Doubles& y2Lanes, const Doubles& coefficientLanes,
+                                                                   const OscillatorMix& mix, int count, int length,
+                                                                   float* const* out) noexcept
+    {
+        Avx2OscillatorLanes o1 (lanes1), o2 (lanes2);
+        const __m256d coefficient = _mm256_loadu_pd (reinterpret_cast<const double*> (&coefficientLanes));
+        const __m256d complement = _mm256_sub_pd (_mm256_set1_pd (1.0), coefficient);
+        const __m256d tiny = _mm256_set1_pd ((double) kTinyThreshold);
+        const __m256d magnitudeMask = _mm256_castsi256_pd (_mm256_set1_epi64x (0x7fffffffffffffffLL));
+        const __m128 level1 = _mm_set1_ps (mix.level1), level2 = _mm_set1_ps (mix.level2);
+        __m256d y1 = _mm256_loadu_pd (reinterpret_cast<const double*> (&y1Lanes));
+        __m256d y2 = _mm256_loadu_pd (reinterpret_cast<const double*> (&y2Lanes));
+
+        for (int k = 0; k < length; ++k)
+        {
+            __m256d x[4];
+
+            #pragma GCC unroll 4
+            for (int sub = 0; sub < 4; ++sub)
+            {
+                __m128 v = _mm_setzero_ps();
+
+                if constexpr (read1)
+                    v = _mm_add_ps (v, _mm_mul_ps (o1.read(), level1));
+
+                if constexpr (read2)
+                    v = _mm_add_ps (v, _mm_mul_ps (o2.read(), level2));
+
+                x[sub] = _mm256_cvtps_pd (v);
+            }
+
+            const __m256d start1 = y1, start2 = y2;
+            __m256d first = y2, tinySeen = _mm256_setzero_pd();
+
+            #pragma GCC unroll 4
+            for (int sub = 0; sub < 4; ++sub)
+            {
+                y1 = _mm256_add_pd (_mm256_mul_pd (complement, x[sub]), _mm256_mul_pd (coefficient, y1));
+                y2 = _mm256_add_pd (_mm256_mul_pd (complement, y1), _mm256_mul_pd (coefficient, y2));
+                tinySeen = _mm256_or_pd (tinySeen, _mm256_cmp_pd (_mm256_and_pd (y1, magnitudeMask), tiny, _CMP_LT_OQ));
+                tinySeen = _mm256_or_pd (tinySeen, _mm256_cmp_pd (_mm256_and_pd (y2, magnitudeMask), tiny, _CMP_LT_OQ));
+
+                if (sub == 0)
+                    first = y2;
+            }
+
+            if (__builtin_expect (_mm256_movemask_pd (tinySeen) != 0, 0))
+            {
+                y1 = start1;
+                y2 = start2;
+
+                for (int sub = 0; sub < 4; ++sub)
+                {
+                    y1 = _mm256_add_pd (_mm256_mul_pd (complement, x[sub]), _mm256_mul_pd (coefficient, y1));
+                    y1 = _mm256_andnot_pd (_mm256_cmp_pd (_mm256_and_pd (y1, magnitudeMask), tiny, _CMP_LT_OQ), y1);
+                    y2 = _mm256_add_pd (_mm256_mul_pd (complement, y1), _mm256_mul_pd (coefficient, y2));
+                    y2 = _mm256_andnot_pd (_mm256_cmp_pd (_mm256_and_pd (y2, magnitudeMask), tiny, _CMP_LT_OQ), y2);
+
+                    if (sub == 0)
+                        first = y2;
+                }
+            }
+
+            alignas (16) float output[4];
+            _mm_store_ps (output, _mm256_cvtpd_ps (first));
+
+            for (int lane = 0; lane < count; ++lane)
+                out[lane][k] = output[lane];
+        }
+
+        _mm256_storeu_pd (reinterpret_cast<double*> (&lanes1.position), o1.position);
+        _mm256_storeu_pd (reinterpret_cast<double*> (&lanes2.position), o2.position);
+        _mm256_storeu_pd (reinterpret_cast<double*> (&y1Lanes), y1);
+        _mm256_storeu_pd (reinterpret_cast<double*> (&y2Lanes), y2);
+    }
+
+    bool hasAvx2() noexcept
+    {
+        static const bool supported = __builtin_cpu_supports ("avx2");
+        return supported;
+    }
+}
+#endif
 
 bool VoiceOscillators::canRenderLanes (const OscillatorMix& mix) const noexcept
 {
@@ -65,11 +278,27 @@ bool VoiceOscillators::canRenderLanes (const OscillatorMix& mix) const noexcept
     return (! mix.osc1On || ready (osc1)) && (! mix.osc2On || ready (osc2));
 }
 
-KORVANE_LANE_CLONES
 void VoiceOscillators::renderLanes (VoiceOscillators* const* sections, int count, const OscillatorMix& mix,
                                     int length, float* const* out) noexcept
 {
+    // The engine gives all voices the same waves; sections that differ take their
+    // own plain path.
+    for (int lane = 1; lane < count; ++lane)
+    {
+        if ((mix.osc1On && sections[lane]->osc1.table != sections[0]->osc1.table)
+            || (mix.osc2On && sections[lane]->osc2.table != sections[0]->osc2.table))
+        {
+            for (int l = 0; l < count; ++l)
+                for (int k = 0; k < length; ++k)
+                    out[l][k] = sections[l]->nextSample (sections[l]->osc1.lfoFactor, mix);
+
+            return;
+        }
+    }
+
     OscillatorLanes lanes1, lanes2;
+    lanes1.table = sections[0]->osc1.table;
+    lanes2.table = sections[0]->osc2.table;
     Doubles y1 {}, y2 {}, coefficient {};
 
     // Lanes past count repeat the last section and are never written back.
@@ -77,73 +306,37 @@ void VoiceOscillators::renderLanes (VoiceOscillators* const* sections, int count
     {
         const auto& s = *sections[lane < count ? lane : count - 1];
         lanes1.load (lane, s.osc1.position, s.osc1.increment, s.osc1.loopEndAsDouble, s.osc1.loopLengthAsDouble,
-                     s.osc1.table, mix.osc1On);
+                     mix.osc1On);
         lanes2.load (lane, s.osc2.position, s.osc2.increment, s.osc2.loopEndAsDouble, s.osc2.loopLengthAsDouble,
-                     s.osc2.table, mix.osc2On);
+                     mix.osc2On);
 
         y1[lane] = s.decimation1;
         y2[lane] = s.decimation2;
         coefficient[lane] = s.coefficient;
     }
 
-    const Doubles complement = splat (1.0) - coefficient;
-    const Doubles tiny = splat ((double) kTinyThreshold);
-    const Floats level1 = splat (mix.level1), level2 = splat (mix.level2);
-
-    for (int k = 0; k < length; ++k)
+   #if KORVANE_AVX2_LANES
+    if (hasAvx2())
     {
-        Doubles x[4];
-
-        for (int sub = 0; sub < 4; ++sub)
-        {
-            Floats v {};
-
-            if (mix.osc1On)
-                v = v + lanes1.read() * level1;
-
-            if (mix.osc2On)
-                v = v + lanes2.read() * level2;
-
-            x[sub] = __builtin_convertvector (v, Doubles);
-        }
-
-        // decimate(): the chain without flushes, unless a value came near zero.
-        const Doubles start1 = y1, start2 = y2;
-        Doubles first {};
-        DoubleMask tinySeen {};
-
-        for (int sub = 0; sub < 4; ++sub)
-        {
-            y1 = complement * x[sub] + coefficient * y1;
-            y2 = complement * y1 + coefficient * y2;
-            tinySeen |= (magnitude (y1) < tiny) | (magnitude (y2) < tiny);
-
-            if (sub == 0)
-                first = y2;
-        }
-
-        // decimateFlushing() for every lane: where nothing was tiny the flushes change
-        // nothing, so those lanes keep their results.
-        if (__builtin_expect (anyLane (tinySeen), 0))
-        {
-            y1 = start1;
-            y2 = start2;
-
-            for (int sub = 0; sub < 4; ++sub)
-            {
-                y1 = flushTiny (complement * x[sub] + coefficient * y1);
-                y2 = flushTiny (complement * y1 + coefficient * y2);
-
-                if (sub == 0)
-                    first = y2;
-            }
-        }
-
-        const Floats output = __builtin_convertvector (first, Floats);
-
-        for (int lane = 0; lane < count; ++lane)
-            out[lane][k] = output[lane];
+        if (mix.osc1On && mix.osc2On)
+            renderSharedTablesAvx2<true, true> (lanes1, lanes2, y1, y2, coefficient, mix, count, length, out);
+        else if (mix.osc1On)
+            renderSharedTablesAvx2<true, false> (lanes1, lanes2, y1, y2, coefficient, mix, count, length, out);
+        else if (mix.osc2On)
+            renderSharedTablesAvx2<false, true> (lanes1, lanes2, y1, y2, coefficient, mix, count, length, out);
+        else
+            renderSharedTablesAvx2<false, false> (lanes1, lanes2, y1, y2, coefficient, mix, count, length, out);
     }
+    else
+   #endif
+    if (mix.osc1On && mix.osc2On)
+        renderSharedTables<true, true> (lanes1, lanes2, y1, y2, coefficient, mix, count, length, out);
+    else if (mix.osc1On)
+        renderSharedTables<true, false> (lanes1, lanes2, y1, y2, coefficient, mix, count, length, out);
+    else if (mix.osc2On)
+        renderSharedTables<false, true> (lanes1, lanes2, y1, y2, coefficient, mix, count, length, out);
+    else
+        renderSharedTables<false, false> (lanes1, lanes2, y1, y2, coefficient, mix, count, length, out);
 
     for (int lane = 0; lane < count; ++lane)
     {
