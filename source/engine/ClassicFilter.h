@@ -59,15 +59,19 @@ public:
     /** Whether processLanes() can run this filter: a mode of 0..2. */
     bool canProcessLanes() const noexcept    { return mode >= 0 && mode <= 2; }
 
-    /** length samples of up to four filters side by side (count 1..4) with the settings
-        of filters[0], which all must share (the engine sets them alike): filter l takes
-        input[l][i] with the integrator coefficient coefficients[l][i] and writes its
-        output times gain[l][i] to out[l][i]. Exactly what process() gives each, with the
-        coefficient changes updateCutoff() made between those samples. Requires
-        canProcessLanes(). */
-    static void processLanes (ClassicFilter* const* filters, int count, const float* const* input,
-                              const double* const* coefficients, const float* const* gain,
-                              float* const* out, int length) noexcept;
+    /** Filters processLanes() runs side by side. */
+    static constexpr int maxLanes = 8;
+
+    /** length samples of up to maxLanes filters side by side (count 1..maxLanes) with the
+        settings of filters[0], which all must share (the engine sets them alike). Rows of
+        stride values hold a value per filter: at sample i filter l takes
+        input[i * stride + l] with the integrator coefficient coefficients[i * stride + l]
+        and writes its output times gain[i * stride + l] to out[i * stride + l]; each row
+        has room for maxLanes. Exactly what process() gives each, with the coefficient
+        changes updateCutoff() made between those samples. Requires canProcessLanes(). */
+    static void processLanes (ClassicFilter* const* filters, int count, const float* input,
+                              const double* coefficients, const float* gain, float* out, int stride,
+                              int length) noexcept;
 
     /** Clears every state and the last output; settings are kept. */
     void reset() noexcept;

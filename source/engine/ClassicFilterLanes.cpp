@@ -3,6 +3,8 @@
 #include "ClassicFilter.h"
 #include "VoiceLanes.h"
 
+#include <cstring>
+
 // Vectors only pass between inlined helpers (see VoiceLanes.h).
 #pragma GCC diagnostic ignored "-Wpsabi"
 
@@ -17,80 +19,113 @@ namespace
     template <typename Vector>
     KORVANE_LANE_INLINE Vector flushLowState (Vector low, Vector coefficient) noexcept
     {
-        using Scalar = decltype (low[0] + 0);
-        return magnitude (low * coefficient) < splat ((Scalar) kTinyThreshold) ? Vector {} : low;
+        return isTiny (low * coefficient) ? Vector {} : low;
+    }
+
+    constexpr int filterWidth = ClassicFilter::maxLanes;
+    using FilterFloats = Floats8;
+
+    /** The double-precision part of eight lanes, as two halves of four. */
+    struct FilterDoubles
+    {
+        Doubles half[2] {};
+
+        KORVANE_LANE_INLINE static FilterDoubles fromFloats (FilterFloats x) noexcept
+        {
+            return { { __builtin_convertvector (__builtin_shufflevector (x, x, 0, 1, 2, 3), Doubles),
+                       __builtin_convertvector (__builtin_shufflevector (x, x, 4, 5, 6, 7), Doubles) } };
+        }
+
+        KORVANE_LANE_INLINE FilterFloats toFloats() const noexcept
+        {
+            const Floats first = __builtin_convertvector (half[0], Floats);
+            const Floats second = __builtin_convertvector (half[1], Floats);
+            return __builtin_shufflevector (first, second, 0, 1, 2, 3, 4, 5, 6, 7);
+        }
+
+        KORVANE_LANE_INLINE double& operator[] (int lane) noexcept
+        {
+            return reinterpret_cast<double*> (&half[lane / 4])[lane % 4];
+        }
+    };
+
+    /** A row's values for the lanes. */
+    template <typename Vector, typename Element>
+    KORVANE_LANE_INLINE Vector load (const Element* row) noexcept
+    {
+        Vector v;
+        std::memcpy (&v, row, sizeof (v));
+        return v;
     }
 }
 
 KORVANE_LANE_CLONES
-void ClassicFilter::processLanes (ClassicFilter* const* filters, int count, const float* const* input,
-                                  const double* const* coefficients, const float* const* gain,
-                                  float* const* out, int length) noexcept
+void ClassicFilter::processLanes (ClassicFilter* const* filters, int count, const float* input,
+                                  const double* coefficients, const float* gain, float* out, int stride,
+                                  int length) noexcept
 {
     const ClassicFilter& settings = *filters[0];
-    Floats inputMemory {}, dcState {}, colourBand {}, colourLow {};
-    Doubles band {}, low {};
+    FilterFloats inputMemory {}, dcState {}, colourBand {}, colourLow {};
+    FilterDoubles band, low;
 
     // Lanes past count repeat the last filter and are never written back.
-    const float* in[width];
-    const double* g[width];
-    const float* gains[width];
-
-    for (int lane = 0; lane < width; ++lane)
+    for (int lane = 0; lane < filterWidth; ++lane)
     {
-        const int from = lane < count ? lane : count - 1;
-        const auto& f = *filters[from];
+        const auto& f = *filters[lane < count ? lane : count - 1];
         inputMemory[lane] = f.inputMemory;
         dcState[lane] = f.dcState;
         colourBand[lane] = f.colourBand;
         colourLow[lane] = f.colourLow;
         band[lane] = f.band;
         low[lane] = f.low;
-        in[lane] = input[from];
-        g[lane] = coefficients[from];
-        gains[lane] = gain[from];
     }
 
-    const Floats drive = splat (settings.drive), twiceDrive = splat (2.0f * settings.drive);
-    const Floats fourTimesDrive = splat (4.0f * settings.drive), crunch = splat (settings.crunch);
-    const Floats dcCoefficient = splat (settings.dcCoefficient);
-    const Floats colourCoefficient = splat (settings.colourCoefficient);
+    const auto floats = [] (float x) { return splat<FilterFloats> (x); };
+    const FilterFloats drive = floats (settings.drive), twiceDrive = floats (2.0f * settings.drive);
+    const FilterFloats fourTimesDrive = floats (4.0f * settings.drive), crunch = floats (settings.crunch);
+    const FilterFloats dcCoefficient = floats (settings.dcCoefficient);
+    const FilterFloats colourCoefficient = floats (settings.colourCoefficient);
     const Doubles damping = splat ((double) settings.damping);
     const int mode = settings.mode;
-    Floats output {};
+    FilterFloats output {};
 
     for (int i = 0; i < length; ++i)
     {
-        const Floats x { in[0][i], in[1][i], in[2][i], in[3][i] };
-        const Floats driveIn = x + splat (0.4f) * inputMemory;
+        const FilterFloats x = load<FilterFloats> (input + i * stride);
+        const FilterFloats driveIn = x + floats (0.4f) * inputMemory;
         inputMemory = flushTiny (driveIn);
 
         // Soft clip: a parabola up to ±2w, flat at ±w beyond (NaN takes -w, as in process()).
-        const Floats size = magnitude (driveIn);
-        const Floats parabola = driveIn - driveIn * size / fourTimesDrive;
-        const Floats flat = driveIn > Floats {} ? drive : -drive;
-        const Floats driven = (size <= twiceDrive ? parabola : flat) * crunch;
+        const FilterFloats size = magnitude (driveIn);
+        const FilterFloats parabola = driveIn - driveIn * size / fourTimesDrive;
+        const FilterFloats flat = driveIn > FilterFloats {} ? drive : -drive;
+        const FilterFloats driven = (size <= twiceDrive ? parabola : flat) * crunch;
 
-        const Floats u = driven - dcState;
+        const FilterFloats u = driven - dcState;
         dcState = flushTiny (dcState + dcCoefficient * u);
 
-        const Floats h = u - splat (0.4f) * colourBand - colourLow;
+        const FilterFloats h = u - floats (0.4f) * colourBand - colourLow;
         colourBand = flushTiny (colourBand + colourCoefficient * h);
         colourLow = flushLowState (colourLow + colourCoefficient * colourBand, colourCoefficient);
 
-        const Doubles integrator { g[0][i], g[1][i], g[2][i], g[3][i] };
-        const Doubles filterIn = __builtin_convertvector (u + splat (0.16f) * colourBand, Doubles);
-        const Doubles hp = filterIn - (damping * band + low);
-        band = flushTiny (band + integrator * hp);
-        low = flushLowState (low + integrator * band, integrator);
+        // The main filter in double precision, a half of the lanes at a time.
+        const FilterDoubles filterIn = FilterDoubles::fromFloats (u + floats (0.16f) * colourBand);
+        FilterDoubles chosen;
 
-        const Doubles chosen = mode == 0 ? low : (mode == 1 ? band : hp);
-        output = flushTiny (__builtin_convertvector (chosen, Floats));
+        for (int half = 0; half < 2; ++half)
+        {
+            Doubles& bandHalf = band.half[half];
+            Doubles& lowHalf = low.half[half];
+            const Doubles integrator = load<Doubles> (coefficients + i * stride + 4 * half);
+            const Doubles hp = filterIn.half[half] - (damping * bandHalf + lowHalf);
+            bandHalf = flushTiny (bandHalf + integrator * hp);
+            lowHalf = flushLowState (lowHalf + integrator * bandHalf, integrator);
+            chosen.half[half] = mode == 0 ? lowHalf : (mode == 1 ? bandHalf : hp);
+        }
 
-        const Floats scaled = output * Floats { gains[0][i], gains[1][i], gains[2][i], gains[3][i] };
-
-        for (int lane = 0; lane < count; ++lane)
-            out[lane][i] = scaled[lane];
+        output = flushTiny (chosen.toFloats());
+        const FilterFloats scaled = output * load<FilterFloats> (gain + i * stride);
+        std::memcpy (out + i * stride, &scaled, sizeof (scaled));
     }
 
     for (int lane = 0; lane < count; ++lane)

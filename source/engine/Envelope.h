@@ -87,14 +87,27 @@ public:
     /** Advances one sample and returns the new level (>= 0). */
     float tick() noexcept;
 
-    /** numSamples ticks, with the level after each in out. */
-    void tickBlock (float* out, int numSamples) noexcept
+    /** numSamples ticks, with the level after each in out[0], out[stride], ... */
+    void tickBlock (float* out, int numSamples, int stride = 1) noexcept
     {
         // A local copy keeps the state in registers through the loop.
         Envelope e = *this;
 
         for (int i = 0; i < numSamples; ++i)
-            out[i] = e.tick();
+        {
+            if (e.state == State::sustain)
+            {
+                // Sustain holds its level: every further tick gives the same.
+                const float held = e.tick();
+
+                for (; i < numSamples; ++i)
+                    out[i * stride] = held;
+
+                break;
+            }
+
+            out[i * stride] = e.tick();
+        }
 
         *this = e;
     }

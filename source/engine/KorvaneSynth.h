@@ -97,18 +97,26 @@ private:
     /** Longest stretch of samples rendered in one go. */
     static constexpr int maxChunkLength = 32;
 
-    /** Per-voice signals of one stretch, between the passes of renderChunk(). */
+    /** Sounding voices take the slots 0, 1, 2 ... in voice order, padded to whole
+        groups of eight so that the lane kernels can read and write whole groups. */
+    static constexpr int slotCount = 24;
+
+    /** Per-voice signals of one stretch between the passes of renderChunk(), a row per
+        sample and a slot per sounding voice, so that the voices of a group sit side by side. */
     struct ChunkBuffers
     {
-        float sources[numVoiceSlots][maxChunkLength];        // oscillators and noise
-        float envelope2[numVoiceSlots][maxChunkLength];      // envelope 2 signal, x 1.4
-        float amplitude[numVoiceSlots][maxChunkLength];      // envelope 1
-        double integrator[numVoiceSlots][maxChunkLength];    // classic filter coefficient in use
-        float voiceOutput[numVoiceSlots][maxChunkLength];    // filtered, times envelope 1
-        float cutoffControl[numVoiceSlots][maxChunkLength];  // s, at the voice's filter updates
-        float lfoOutput[maxChunkLength];                     // at samples with a filter update
-        float lfoFactor[maxChunkLength];
-        float sum[maxChunkLength];
+        alignas (32) float sources[maxChunkLength][slotCount] {};      // oscillators and noise
+        alignas (32) float envelope2[maxChunkLength][slotCount] {};    // envelope 2 signal, x 1.4
+        alignas (32) float amplitude[maxChunkLength][slotCount] {};    // envelope 1
+        alignas (32) float control[maxChunkLength][slotCount] {};      // s, at the voice's filter updates
+        alignas (32) double integrator[maxChunkLength][slotCount] {};  // classic filter coefficient in use
+        alignas (32) float voiceOutput[maxChunkLength][slotCount] {};  // filtered, times envelope 1
+        float lfoOutput[maxChunkLength] {};                            // at samples with a filter update
+        float lfoFactor[maxChunkLength] {};
+        float sum[maxChunkLength] {};
+        float column[3][maxChunkLength] {};                            // one slot's rows, for the one-voice paths
+        int voiceOfSlot[numVoiceSlots] {};
+        int slotsInUse = 0;
     };
 
     /** Renders up to length samples (at most maxChunkLength) and returns how many it
@@ -126,6 +134,10 @@ private:
     void runCutoffControl (int length) noexcept;
     void filterAndSum (int length) noexcept;
     void filterClassicLanes (int length) noexcept;
+    void filterOneByOne (int length) noexcept;
+
+    /** Whether the classic filters run in lanes (the engine sets every voice's filter alike). */
+    bool classicLanes() const noexcept { return filterQuality < 2 && voices[0].filter.canProcessLanes(); }
 
     void noteOnPoly (int note, int mappedVelocity) noexcept;
     void noteOnMono (int note, int mappedVelocity) noexcept;

@@ -89,6 +89,12 @@ int KorvaneSynth::renderChunk (float* out, int length) noexcept
         return length;
     }
 
+    auto& c = *chunk;
+    c.slotsInUse = 0;
+
+    for (auto bits = soundingVoices; bits != 0; bits &= bits - 1)
+        c.voiceOfSlot[c.slotsInUse++] = __builtin_ctz (bits);
+
     length = samplesWhileVoicesSound (length);
     length = runLfo (length);
     renderSources (length);
@@ -96,7 +102,7 @@ int KorvaneSynth::renderChunk (float* out, int length) noexcept
     filterAndSum (length);
 
     for (int i = 0; i < length; ++i)
-        out[i] = output->process (chunk->sum[i], random);
+        out[i] = output->process (c.sum[i], random);
 
     return length;
 }
@@ -184,49 +190,45 @@ int KorvaneSynth::runLfo (int length) noexcept
 
 bool KorvaneSynth::renderOscillatorLanes (int length) noexcept
 {
+    auto& c = *chunk;
+
     // While the LFO factor keeps its bits and no oscillator glides, the first sample's
     // pitch update is the only one that changes anything; after it four voices run
     // side by side.
-    const float factor = chunk->lfoFactor[0];
+    const float factor = c.lfoFactor[0];
 
     for (int k = 1; k < length; ++k)
-        if (! sameBits (chunk->lfoFactor[k], factor))
+        if (! sameBits (c.lfoFactor[k], factor))
             return false;
 
-    for (auto bits = soundingVoices; bits != 0; bits &= bits - 1)
+    for (int slot = 0; slot < c.slotsInUse; ++slot)
     {
-        const auto& o = voices[__builtin_ctz (bits)].oscillators;
+        const auto& o = voices[c.voiceOfSlot[slot]].oscillators;
 
         if (o.osc1.getGlideTime() > 0.0f || o.osc2.getGlideTime() > 0.0f)
             return false;
     }
 
-    for (auto bits = soundingVoices; bits != 0; bits &= bits - 1)
+    for (int slot = 0; slot < c.slotsInUse; ++slot)
     {
-        auto& o = voices[__builtin_ctz (bits)].oscillators;
+        auto& o = voices[c.voiceOfSlot[slot]].oscillators;
         o.osc1.applyLfoFactor (factor);
         o.osc2.applyLfoFactor (factor);
     }
 
-    for (auto bits = soundingVoices; bits != 0; bits &= bits - 1)
-        if (! voices[__builtin_ctz (bits)].oscillators.canRenderLanes (oscillatorMix))
+    for (int slot = 0; slot < c.slotsInUse; ++slot)
+        if (! voices[c.voiceOfSlot[slot]].oscillators.canRenderLanes (oscillatorMix))
             return false;
 
-    VoiceOscillators* sections[lanes::width];
-    float* out[lanes::width];
-    int count = 0;
-
-    for (auto bits = soundingVoices; bits != 0; bits &= bits - 1)
+    for (int first = 0; first < c.slotsInUse; first += lanes::width)
     {
-        const int i = __builtin_ctz (bits);
-        sections[count] = &voices[i].oscillators;
-        out[count] = chunk->sources[i];
+        VoiceOscillators* sections[lanes::width];
+        const int count = std::min (lanes::width, c.slotsInUse - first);
 
-        if (++count == lanes::width || (bits & (bits - 1)) == 0)
-        {
-            VoiceOscillators::renderLanes (sections, count, oscillatorMix, length, out);
-            count = 0;
-        }
+        for (int lane = 0; lane < count; ++lane)
+            sections[lane] = &voices[c.voiceOfSlot[first + lane]].oscillators;
+
+        VoiceOscillators::renderLanes (sections, count, oscillatorMix, length, &c.sources[0][first], slotCount);
     }
 
     return true;
@@ -237,24 +239,22 @@ void KorvaneSynth::renderOscillatorsOneByOne (int length) noexcept
     auto& c = *chunk;
 
     // Two voices at a time, so that their decimation chains run side by side.
-    for (auto bits = soundingVoices; bits != 0; bits &= bits - 1)
+    for (int slot = 0; slot < c.slotsInUse; slot += 2)
     {
-        const int i = __builtin_ctz (bits);
-        bits &= bits - 1;
+        auto& a = voices[c.voiceOfSlot[slot]].oscillators;
 
-        if (bits == 0)
+        if (slot + 1 == c.slotsInUse)
         {
             for (int k = 0; k < length; ++k)
-                c.sources[i][k] = voices[i].oscillators.nextSample (c.lfoFactor[k], oscillatorMix);
+                c.sources[k][slot] = a.nextSample (c.lfoFactor[k], oscillatorMix);
 
             break;
         }
 
-        const int j = __builtin_ctz (bits);
+        auto& b = voices[c.voiceOfSlot[slot + 1]].oscillators;
 
         for (int k = 0; k < length; ++k)
-            VoiceOscillators::nextSampleTwo (voices[i].oscillators, voices[j].oscillators, c.lfoFactor[k],
-                                             oscillatorMix, c.sources[i][k], c.sources[j][k]);
+            VoiceOscillators::nextSampleTwo (a, b, c.lfoFactor[k], oscillatorMix, c.sources[k][slot], c.sources[k][slot + 1]);
     }
 }
 
@@ -265,16 +265,14 @@ void KorvaneSynth::renderSources (int length) noexcept
     if (! renderOscillatorLanes (length))
         renderOscillatorsOneByOne (length);
 
-    for (auto bits = soundingVoices; bits != 0; bits &= bits - 1)
+    for (int slot = 0; slot < c.slotsInUse; ++slot)
     {
-        const int i = __builtin_ctz (bits);
-        auto& v = voices[i];
+        auto& v = voices[c.voiceOfSlot[slot]];
 
         if (noiseLevel > 0.0f)
             for (int k = 0; k < length; ++k)
-                c.sources[i][k] += v.noise.nextSample() * noiseLevel;
+                c.sources[k][slot] += v.noise.nextSample() * noiseLevel;
 
-        auto* envelope2 = c.envelope2[i];
         int k = 0;
 
         if (delay2On)
@@ -284,40 +282,51 @@ void KorvaneSynth::renderSources (int length) noexcept
             for (; k < length && (float) v.delayCounter <= delay2Samples; ++k)
             {
                 ++v.delayCounter;
-                envelope2[k] = (float) v.delayCounter > delay2Samples ? v.env2.tick() * 1.4f : 0.0f;
+                c.envelope2[k][slot] = (float) v.delayCounter > delay2Samples ? v.env2.tick() * 1.4f : 0.0f;
             }
         }
 
-        v.env2.tickBlock (envelope2 + k, length - k);
+        const int ticked = k;
+        v.env2.tickBlock (&c.envelope2[ticked][slot], length - ticked, slotCount);
 
-        for (; k < length; ++k)
-            envelope2[k] *= 1.4f;
+        for (k = ticked; k < length; ++k)
+            c.envelope2[k][slot] *= 1.4f;
 
-        v.env1.tickBlock (c.amplitude[i], length);
+        v.env1.tickBlock (&c.amplitude[0][slot], length, slotCount);
     }
 }
 
 void KorvaneSynth::runCutoffControl (int length) noexcept
 {
     // The control is one value for all voices, moved by each voice's update in voice
-    // order within a sample: this pass keeps that order.
+    // order within a sample: this pass keeps that order. The classic filters take
+    // their new coefficients here too, between the updates that depend on each other.
     auto& c = *chunk;
+    const bool classic = classicLanes();
     int counters[numVoiceSlots];
 
-    for (auto bits = soundingVoices; bits != 0; bits &= bits - 1)
-        counters[__builtin_ctz (bits)] = voices[__builtin_ctz (bits)].filterUpdateCounter;
+    for (int slot = 0; slot < c.slotsInUse; ++slot)
+        counters[slot] = voices[c.voiceOfSlot[slot]].filterUpdateCounter;
 
     for (int k = 0; k < length; ++k)
     {
-        for (auto bits = soundingVoices; bits != 0; bits &= bits - 1)
+        for (int slot = 0; slot < c.slotsInUse; ++slot)
         {
-            const int i = __builtin_ctz (bits);
+            auto& v = voices[c.voiceOfSlot[slot]];
 
-            if (counters[i] == 0)
-                c.cutoffControl[i][k] = cutoff.update (c.envelope2[i][k], c.lfoOutput[k]);
+            if (counters[slot] == 0)
+            {
+                const float s = cutoff.update (c.envelope2[k][slot], c.lfoOutput[k]);
+                c.control[k][slot] = s;
 
-            if (++counters[i] >= 3)
-                counters[i] = 0;
+                if (classic)
+                    v.filter.updateCutoff (s);
+            }
+
+            if (++counters[slot] >= 3)
+                counters[slot] = 0;
+
+            c.integrator[k][slot] = v.filter.getIntegratorCoefficient();
         }
     }
 }
@@ -325,28 +334,21 @@ void KorvaneSynth::runCutoffControl (int length) noexcept
 void KorvaneSynth::filterAndSum (int length) noexcept
 {
     auto& c = *chunk;
-    std::fill (c.sum, c.sum + length, 0.0f);
 
-    if (filterQuality < 2 && voices[0].filter.canProcessLanes())
-    {
+    if (classicLanes())
         filterClassicLanes (length);
-        return;
-    }
+    else
+        filterOneByOne (length);
 
-    for (auto bits = soundingVoices; bits != 0; bits &= bits - 1)
+    // The sum in voice order, as the voices would add up one sample at a time.
+    for (int k = 0; k < length; ++k)
     {
-        const int i = __builtin_ctz (bits);
-        auto& v = voices[i];
-        const int counter = v.filterUpdateCounter;
-        const int updatePhase = (3 - counter) % 3;
+        float sum = 0.0f;
 
-        if (filterQuality < 2)
-            v.filter.processAndAdd (c.sources[i], c.cutoffControl[i], updatePhase, c.amplitude[i], c.sum, length);
-        else
-            v.zdf.processAndAdd (c.sources[i], c.cutoffControl[i], updatePhase, resonance, filterMode,
-                                 c.amplitude[i], c.sum, length);
+        for (int slot = 0; slot < c.slotsInUse; ++slot)
+            sum += c.voiceOutput[k][slot];
 
-        v.filterUpdateCounter = (counter + length) % 3;
+        c.sum[k] = sum;
     }
 }
 
@@ -354,57 +356,60 @@ void KorvaneSynth::filterClassicLanes (int length) noexcept
 {
     auto& c = *chunk;
 
-    // The coefficient each voice's filter uses at each sample, changed at its updates.
-    for (auto bits = soundingVoices; bits != 0; bits &= bits - 1)
+    for (int first = 0; first < c.slotsInUse; first += ClassicFilter::maxLanes)
     {
-        const int i = __builtin_ctz (bits);
-        auto& v = voices[i];
-        int counter = v.filterUpdateCounter;
+        ClassicFilter* filters[ClassicFilter::maxLanes];
+        const int count = std::min (ClassicFilter::maxLanes, c.slotsInUse - first);
+
+        for (int lane = 0; lane < count; ++lane)
+            filters[lane] = &voices[c.voiceOfSlot[first + lane]].filter;
+
+        ClassicFilter::processLanes (filters, count, &c.sources[0][first], &c.integrator[0][first],
+                                     &c.amplitude[0][first], &c.voiceOutput[0][first], slotCount, length);
+    }
+
+    for (int slot = 0; slot < c.slotsInUse; ++slot)
+    {
+        auto& v = voices[c.voiceOfSlot[slot]];
+        v.filterUpdateCounter = (v.filterUpdateCounter + length) % 3;
+    }
+}
+
+void KorvaneSynth::filterOneByOne (int length) noexcept
+{
+    auto& c = *chunk;
+    float* const input = c.column[0];
+    float* const control = c.column[1];
+    float* const gain = c.column[2];
+
+    for (int slot = 0; slot < c.slotsInUse; ++slot)
+    {
+        auto& v = voices[c.voiceOfSlot[slot]];
 
         for (int k = 0; k < length; ++k)
         {
-            if (counter == 0)
-                v.filter.updateCutoff (c.cutoffControl[i][k]);
-
-            if (++counter >= 3)
-                counter = 0;
-
-            c.integrator[i][k] = v.filter.getIntegratorCoefficient();
+            input[k] = c.sources[k][slot];
+            control[k] = c.control[k][slot];
+            gain[k] = c.amplitude[k][slot];
+            c.voiceOutput[k][slot] = 0.0f;
         }
 
-        v.filterUpdateCounter = counter;
-    }
+        const int counter = v.filterUpdateCounter;
+        const int updatePhase = (3 - counter) % 3;
+        float* out = c.sum;
+        std::fill (out, out + length, 0.0f);
 
-    ClassicFilter* filters[lanes::width];
-    const float* input[lanes::width];
-    const double* coefficients[lanes::width];
-    const float* gain[lanes::width];
-    float* out[lanes::width];
-    int count = 0;
-
-    for (auto bits = soundingVoices; bits != 0; bits &= bits - 1)
-    {
-        const int i = __builtin_ctz (bits);
-        filters[count] = &voices[i].filter;
-        input[count] = c.sources[i];
-        coefficients[count] = c.integrator[i];
-        gain[count] = c.amplitude[i];
-        out[count] = c.voiceOutput[i];
-
-        if (++count == lanes::width || (bits & (bits - 1)) == 0)
-        {
-            ClassicFilter::processLanes (filters, count, input, coefficients, gain, out, length);
-            count = 0;
-        }
-    }
-
-    // The sum in voice order, as the voices would add up one sample at a time.
-    for (auto bits = soundingVoices; bits != 0; bits &= bits - 1)
-    {
-        const float* voiceOutput = c.voiceOutput[__builtin_ctz (bits)];
+        // processAndAdd() adds to +0, which gives each output itself (an output of -0
+        // becomes +0, which the voice sum, starting at +0, does anyway).
+        if (filterQuality < 2)
+            v.filter.processAndAdd (input, control, updatePhase, gain, out, length);
+        else
+            v.zdf.processAndAdd (input, control, updatePhase, resonance, filterMode, gain, out, length);
 
         for (int k = 0; k < length; ++k)
-            c.sum[k] += voiceOutput[k];
+            c.voiceOutput[k][slot] = out[k];
+
+        v.filterUpdateCounter = (counter + length) % 3;
     }
 }
 

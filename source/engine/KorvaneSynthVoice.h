@@ -65,11 +65,12 @@ public:
         plays without glide and moves less than its loop length per read. */
     bool canRenderLanes (const OscillatorMix& mix) const noexcept;
 
-    /** length output samples of up to four sections side by side (count 1..4) into
-        out[0..count-1], the pitch staying as it is: exactly what nextSample() gives each
-        while the LFO factor stays the one last applied. Requires canRenderLanes(). */
+    /** length output samples of up to four sections side by side (count 1..4), the
+        pitch staying as it is: exactly what nextSample() gives each while the LFO factor
+        stays the one last applied. Sample k of section l goes to out[k * stride + l];
+        each row has room for four. Requires canRenderLanes(). */
     static void renderLanes (VoiceOscillators* const* sections, int count, const OscillatorMix& mix,
-                             int length, float* const* out) noexcept;
+                             int length, float* out, int stride) noexcept;
 
 private:
     /** The four sub-samples of the oscillators' mix, as doubles for the decimation. */

@@ -2,6 +2,9 @@
 
 #include "DspUtil.h"
 
+#include <type_traits>
+#include <utility>
+
 /** Four voices side by side: the vector types of the engine's per-voice kernels, lane l
     holding voice l of a group. Each lane takes exactly the operations of the voice's
     own code in the same order, so a kernel gives every voice the bits it would get
@@ -33,31 +36,52 @@ constexpr int width = 4;
 typedef float Floats __attribute__ ((vector_size (16)));
 typedef double Doubles __attribute__ ((vector_size (32)));
 typedef int Ints __attribute__ ((vector_size (16)));
-typedef int FloatMask __attribute__ ((vector_size (16)));
-typedef long long DoubleMask __attribute__ ((vector_size (32)));
+typedef decltype (Floats {} < Floats {}) FloatMask;
+typedef decltype (Doubles {} < Doubles {}) DoubleMask;
 
-KORVANE_LANE_INLINE Floats splat (float x) noexcept     { return Floats { x, x, x, x }; }
-KORVANE_LANE_INLINE Doubles splat (double x) noexcept   { return Doubles { x, x, x, x }; }
+// Eight lanes, for kernels whose chains are too long to keep the processor busy with four.
+typedef float Floats8 __attribute__ ((vector_size (32)));
+typedef double Doubles8 __attribute__ ((vector_size (64)));
 
-KORVANE_LANE_INLINE Floats magnitude (Floats x) noexcept
+template <typename Vector>
+using ElementOf = std::remove_cv_t<std::remove_reference_t<decltype (std::declval<Vector>()[0])>>;
+
+template <typename Vector>
+KORVANE_LANE_INLINE Vector splat (ElementOf<Vector> x) noexcept
 {
-    return (Floats) ((FloatMask) x & 0x7fffffff);
+    Vector v {};
+
+    for (int i = 0; i < (int) (sizeof (Vector) / sizeof (x)); ++i)
+        v[i] = x;
+
+    return v;
 }
 
-KORVANE_LANE_INLINE Doubles magnitude (Doubles x) noexcept
+KORVANE_LANE_INLINE Floats splat (float x) noexcept     { return splat<Floats> (x); }
+KORVANE_LANE_INLINE Doubles splat (double x) noexcept   { return splat<Doubles> (x); }
+
+/** std::abs() of each lane: the sign bit cleared. */
+template <typename Vector>
+KORVANE_LANE_INLINE Vector magnitude (Vector x) noexcept
 {
-    return (Doubles) ((DoubleMask) x & 0x7fffffffffffffffLL);
+    using Mask = decltype (x < x);
+    const Mask signBit = (Mask) splat<Vector> (-0.0f);
+    return (Vector) ((Mask) x & ~signBit);
+}
+
+/** The lanes whose magnitude is below kTinyThreshold (never NaN). */
+template <typename Vector>
+KORVANE_LANE_INLINE auto isTiny (Vector x) noexcept
+{
+    const auto tiny = (ElementOf<Vector>) kTinyThreshold;
+    return (x < splat<Vector> (tiny)) & (x > splat<Vector> (-tiny));
 }
 
 /** flushTiny() of each lane. */
-KORVANE_LANE_INLINE Floats flushTiny (Floats x) noexcept
+template <typename Vector>
+KORVANE_LANE_INLINE Vector flushTiny (Vector x) noexcept
 {
-    return magnitude (x) < splat (kTinyThreshold) ? Floats {} : x;
-}
-
-KORVANE_LANE_INLINE Doubles flushTiny (Doubles x) noexcept
-{
-    return magnitude (x) < splat ((double) kTinyThreshold) ? Doubles {} : x;
+    return isTiny (x) ? Vector {} : x;
 }
 
 KORVANE_LANE_INLINE bool anyLane (FloatMask m) noexcept     { return (m[0] | m[1] | m[2] | m[3]) != 0; }

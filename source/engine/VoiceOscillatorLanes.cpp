@@ -78,10 +78,9 @@ namespace
     template <bool read1, bool read2>
     KORVANE_LANE_INLINE void renderSharedTables (OscillatorLanes& lanes1, OscillatorLanes& lanes2, Doubles& y1,
                                                  Doubles& y2, Doubles coefficient, const OscillatorMix& mix,
-                                                 int count, int length, float* const* out) noexcept
+                                                 int length, float* out, int stride) noexcept
     {
         const Doubles complement = splat (1.0) - coefficient;
-        const Doubles tiny = splat ((double) kTinyThreshold);
         const Floats level1 = splat (mix.level1), level2 = splat (mix.level2);
 
         for (int k = 0; k < length; ++k)
@@ -112,7 +111,7 @@ namespace
             {
                 y1 = complement * x[sub] + coefficient * y1;
                 y2 = complement * y1 + coefficient * y2;
-                tinySeen |= (magnitude (y1) < tiny) | (magnitude (y2) < tiny);
+                tinySeen |= isTiny (y1) | isTiny (y2);
 
                 if (sub == 0)
                     first = y2;
@@ -136,9 +135,7 @@ namespace
             }
 
             const Floats output = __builtin_convertvector (first, Floats);
-
-            for (int lane = 0; lane < count; ++lane)
-                out[lane][k] = output[lane];
+            std::memcpy (out + k * stride, &output, sizeof (output));
         }
     }
 }
@@ -185,8 +182,8 @@ namespace
     template <bool read1, bool read2>
     __attribute__ ((target ("avx2"))) void renderSharedTablesAvx2 (OscillatorLanes& lanes1, OscillatorLanes& lanes2,
                                                                    Doubles& y1Lanes, Doubles& y2Lanes, const Doubles& coefficientLanes,
-                                                                   const OscillatorMix& mix, int count, int length,
-                                                                   float* const* out) noexcept
+                                                                   const OscillatorMix& mix, int length, float* out,
+                                                                   int stride) noexcept
     {
         Avx2OscillatorLanes o1 (lanes1), o2 (lanes2);
         const __m256d coefficient = _mm256_loadu_pd (reinterpret_cast<const double*> (&coefficientLanes));
@@ -247,11 +244,7 @@ namespace
                 }
             }
 
-            alignas (16) float output[4];
-            _mm_store_ps (output, _mm256_cvtpd_ps (first));
-
-            for (int lane = 0; lane < count; ++lane)
-                out[lane][k] = output[lane];
+            _mm_storeu_ps (out + k * stride, _mm256_cvtpd_ps (first));
         }
 
         _mm256_storeu_pd (reinterpret_cast<double*> (&lanes1.position), o1.position);
@@ -279,7 +272,7 @@ bool VoiceOscillators::canRenderLanes (const OscillatorMix& mix) const noexcept
 }
 
 void VoiceOscillators::renderLanes (VoiceOscillators* const* sections, int count, const OscillatorMix& mix,
-                                    int length, float* const* out) noexcept
+                                    int length, float* out, int stride) noexcept
 {
     // The engine gives all voices the same waves; sections that differ take their
     // own plain path.
@@ -290,7 +283,7 @@ void VoiceOscillators::renderLanes (VoiceOscillators* const* sections, int count
         {
             for (int l = 0; l < count; ++l)
                 for (int k = 0; k < length; ++k)
-                    out[l][k] = sections[l]->nextSample (sections[l]->osc1.lfoFactor, mix);
+                    out[k * stride + l] = sections[l]->nextSample (sections[l]->osc1.lfoFactor, mix);
 
             return;
         }
@@ -319,24 +312,24 @@ void VoiceOscillators::renderLanes (VoiceOscillators* const* sections, int count
     if (hasAvx2())
     {
         if (mix.osc1On && mix.osc2On)
-            renderSharedTablesAvx2<true, true> (lanes1, lanes2, y1, y2, coefficient, mix, count, length, out);
+            renderSharedTablesAvx2<true, true> (lanes1, lanes2, y1, y2, coefficient, mix, length, out, stride);
         else if (mix.osc1On)
-            renderSharedTablesAvx2<true, false> (lanes1, lanes2, y1, y2, coefficient, mix, count, length, out);
+            renderSharedTablesAvx2<true, false> (lanes1, lanes2, y1, y2, coefficient, mix, length, out, stride);
         else if (mix.osc2On)
-            renderSharedTablesAvx2<false, true> (lanes1, lanes2, y1, y2, coefficient, mix, count, length, out);
+            renderSharedTablesAvx2<false, true> (lanes1, lanes2, y1, y2, coefficient, mix, length, out, stride);
         else
-            renderSharedTablesAvx2<false, false> (lanes1, lanes2, y1, y2, coefficient, mix, count, length, out);
+            renderSharedTablesAvx2<false, false> (lanes1, lanes2, y1, y2, coefficient, mix, length, out, stride);
     }
     else
    #endif
     if (mix.osc1On && mix.osc2On)
-        renderSharedTables<true, true> (lanes1, lanes2, y1, y2, coefficient, mix, count, length, out);
+        renderSharedTables<true, true> (lanes1, lanes2, y1, y2, coefficient, mix, length, out, stride);
     else if (mix.osc1On)
-        renderSharedTables<true, false> (lanes1, lanes2, y1, y2, coefficient, mix, count, length, out);
+        renderSharedTables<true, false> (lanes1, lanes2, y1, y2, coefficient, mix, length, out, stride);
     else if (mix.osc2On)
-        renderSharedTables<false, true> (lanes1, lanes2, y1, y2, coefficient, mix, count, length, out);
+        renderSharedTables<false, true> (lanes1, lanes2, y1, y2, coefficient, mix, length, out, stride);
     else
-        renderSharedTables<false, false> (lanes1, lanes2, y1, y2, coefficient, mix, count, length, out);
+        renderSharedTables<false, false> (lanes1, lanes2, y1, y2, coefficient, mix, length, out, stride);
 
     for (int lane = 0; lane < count; ++lane)
     {

@@ -1,4 +1,4 @@
-// Four voices side by side in vector lanes must give each voice exactly what its own
+// Voices side by side in vector lanes must give each voice exactly what its own
 // code gives: every lane count, through loop wraps, moved loop windows, decays into
 // the flushes and coefficient changes at each voice's own samples.
 
@@ -93,9 +93,8 @@ TEST (VoiceLanes, OscillatorSectionsMatchEachSectionAlone)
                     mix = mixCase.mix;
 
                 const int length = stretchLengths[round % std::size (stretchLengths)];
-                float out[4][32];
+                float out[32][4];
                 VoiceOscillators* sections[4];
-                float* outs[4];
 
                 for (int l = 0; l < count; ++l)
                 {
@@ -104,18 +103,17 @@ TEST (VoiceLanes, OscillatorSectionsMatchEachSectionAlone)
                     s.osc2.applyLfoFactor (1.0f);
                     ASSERT_TRUE (s.canRenderLanes (mix));
                     sections[l] = &s;
-                    outs[l] = out[l];
                 }
 
-                VoiceOscillators::renderLanes (sections, count, mix, length, outs);
+                VoiceOscillators::renderLanes (sections, count, mix, length, &out[0][0], 4);
 
                 for (int k = 0; k < length; ++k, ++sample)
                     for (int l = 0; l < count; ++l)
                     {
                         const float expected = alone[(size_t) l].nextSample (1.0f, mix);
-                        ASSERT_TRUE (sameBits (expected, out[l][k]))
+                        ASSERT_TRUE (sameBits (expected, out[k][l]))
                             << mixCase.name << ", " << count << " lanes, lane " << l << ", sample " << sample
-                            << ": " << expected << " vs " << out[l][k];
+                            << ": " << expected << " vs " << out[k][l];
                     }
             }
 
@@ -161,9 +159,9 @@ TEST (VoiceLanes, ClassicFiltersMatchEachFilterAlone)
 
     for (const auto& c : cases)
     {
-        for (int count = 1; count <= 4; ++count)
+        for (int count = 1; count <= ClassicFilter::maxLanes; ++count)
         {
-            std::array<ClassicFilter, 4> alone, lanes;
+            std::array<ClassicFilter, ClassicFilter::maxLanes> alone, lanes;
 
             for (auto* set : { &alone, &lanes })
                 for (auto& f : *set)
@@ -180,13 +178,10 @@ TEST (VoiceLanes, ClassicFiltersMatchEachFilterAlone)
             for (int round = 0; round < 80; ++round)
             {
                 const int length = stretchLengths[round % std::size (stretchLengths)];
-                float input[4][32], gain[4][32], control[4][32], out[4][32];
-                double coefficients[4][32];
-                ClassicFilter* filters[4];
-                const float* inputs[4];
-                const double* coefficientRows[4];
-                const float* gains[4];
-                float* outs[4];
+                // Rows of eight values, one per lane, as the engine lays them out.
+                float input[32][8] {}, gain[32][8] {}, control[32][8] {}, out[32][8] {};
+                double coefficients[32][8] {};
+                ClassicFilter* filters[8];
 
                 // Each lane updates its cutoff every third sample, at its own phase,
                 // as the engine does before running the lanes.
@@ -197,25 +192,22 @@ TEST (VoiceLanes, ClassicFiltersMatchEachFilterAlone)
                     for (int k = 0; k < length; ++k)
                     {
                         // Sound, then silence that decays into the flushes.
-                        input[l][k] = round < 45 ? c.inputLevel * random.nextBipolar() : 0.0f;
-                        gain[l][k] = 0.5f + 0.5f * random.nextBipolar();
-                        control[l][k] = 0.5f + 0.5f * random.nextBipolar();
+                        input[k][l] = round < 45 ? c.inputLevel * random.nextBipolar() : 0.0f;
+                        gain[k][l] = 0.5f + 0.5f * random.nextBipolar();
+                        control[k][l] = 0.5f + 0.5f * random.nextBipolar();
 
                         if (updates (l, k))
-                            lanes[(size_t) l].updateCutoff (control[l][k]);
+                            lanes[(size_t) l].updateCutoff (control[k][l]);
 
-                        coefficients[l][k] = lanes[(size_t) l].getIntegratorCoefficient();
+                        coefficients[k][l] = lanes[(size_t) l].getIntegratorCoefficient();
                     }
 
                     filters[l] = &lanes[(size_t) l];
-                    inputs[l] = input[l];
-                    coefficientRows[l] = coefficients[l];
-                    gains[l] = gain[l];
-                    outs[l] = out[l];
                 }
 
                 ASSERT_TRUE (lanes[0].canProcessLanes());
-                ClassicFilter::processLanes (filters, count, inputs, coefficientRows, gains, outs, length);
+                ClassicFilter::processLanes (filters, count, &input[0][0], &coefficients[0][0], &gain[0][0],
+                                             &out[0][0], 8, length);
 
                 for (int l = 0; l < count; ++l)
                 {
@@ -224,12 +216,12 @@ TEST (VoiceLanes, ClassicFiltersMatchEachFilterAlone)
                     for (int k = 0; k < length; ++k)
                     {
                         if (updates (l, k))
-                            f.updateCutoff (control[l][k]);
+                            f.updateCutoff (control[k][l]);
 
-                        const float expected = f.process (input[l][k]) * gain[l][k];
-                        ASSERT_TRUE (sameBits (expected, out[l][k]))
+                        const float expected = f.process (input[k][l]) * gain[k][l];
+                        ASSERT_TRUE (sameBits (expected, out[k][l]))
                             << "quality " << c.quality << ", mode " << c.mode << ", " << count << " lanes, lane "
-                            << l << ", sample " << sample + k << ": " << expected << " vs " << out[l][k];
+                            << l << ", sample " << sample + k << ": " << expected << " vs " << out[k][l];
                     }
                 }
 
