@@ -137,7 +137,10 @@ private:
     void filterOneByOne (int length) noexcept;
 
     /** Whether the classic filters run in lanes (the engine sets every voice's filter alike). */
-    bool classicLanes() const noexcept { return filterQuality < 2 && voices[0].filter.canProcessLanes(); }
+    bool classicLanes() const noexcept
+    {
+        return chunk->slotsInUse >= 2 && filterQuality < 2 && voices[0].filter.canProcessLanes();
+    }
 
     void noteOnPoly (int note, int mappedVelocity) noexcept;
     void noteOnMono (int note, int mappedVelocity) noexcept;

@@ -220,6 +220,13 @@ bool KorvaneSynth::renderOscillatorLanes (int length) noexcept
         if (! voices[c.voiceOfSlot[slot]].oscillators.canRenderLanes (oscillatorMix))
             return false;
 
+    // A lone voice has nobody to share lanes with.
+    if (c.slotsInUse == 1)
+    {
+        voices[c.voiceOfSlot[0]].oscillators.renderSteady (oscillatorMix, length, &c.sources[0][0], slotCount);
+        return true;
+    }
+
     for (int first = 0; first < c.slotsInUse; first += lanes::width)
     {
         VoiceOscillators* sections[lanes::width];

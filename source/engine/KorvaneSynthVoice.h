@@ -72,6 +72,10 @@ public:
     static void renderLanes (VoiceOscillators* const* sections, int count, const OscillatorMix& mix,
                              int length, float* out, int stride) noexcept;
 
+    /** renderLanes() for this section alone, which it leaves no lanes to share with:
+        length samples to out[0], out[stride], ... Requires canRenderLanes(). */
+    void renderSteady (const OscillatorMix& mix, int length, float* out, int stride) noexcept;
+
 private:
     /** The four sub-samples of the oscillators' mix, as doubles for the decimation. */
     void mixFour (const OscillatorMix& mix, double* x) noexcept
@@ -122,40 +126,49 @@ private:
         after the first sub-sample. */
     float decimate (const double* x) noexcept
     {
+        return decimateChain (x, coefficient, decimation1, decimation2);
+    }
+
+    /** decimate() on stage states y1 and y2 held by the caller. */
+    static float decimateChain (const double* x, double b, double& y1, double& y2) noexcept
+    {
         // The stages flush values below kTinyThreshold to zero. While nothing is
         // that small (nearly always) flushing changes nothing, so the chain runs
         // without it, keeping the flush tests off its critical path, and only the
         // smallest magnitude is kept (a NaN never replaces it); only when a value
         // was tiny is the chain run again with the flushes.
-        const double b = coefficient;
-        double y1 = decimation1, y2 = decimation2, first = 0.0;
+        double a1 = y1, a2 = y2, first = 0.0;
         double smallest = (double) kTinyThreshold;
 
         #pragma GCC unroll 4
         for (int sub = 0; sub < 4; ++sub)
         {
-            y1 = (1.0 - b) * x[sub] + b * y1;
-            y2 = (1.0 - b) * y1 + b * y2;
-            smallest = std::min (smallest, std::abs (y1));
-            smallest = std::min (smallest, std::abs (y2));
+            a1 = (1.0 - b) * x[sub] + b * a1;
+            a2 = (1.0 - b) * a1 + b * a2;
+            smallest = std::min (smallest, std::abs (a1));
+            smallest = std::min (smallest, std::abs (a2));
 
             if (sub == 0)
-                first = y2;
+                first = a2;
         }
 
         if (smallest < (double) kTinyThreshold)
-            return decimateFlushing (x);
+            return decimateFlushingChain (x, b, y1, y2);
 
-        decimation1 = y1;
-        decimation2 = y2;
+        y1 = a1;
+        y2 = a2;
         return (float) first;
     }
 
     /** decimate() with the flushes, for sub-samples that meet a tiny value. */
     float decimateFlushing (const double* x) noexcept
     {
-        const double b = coefficient;
-        double y1 = decimation1, y2 = decimation2, first = 0.0;
+        return decimateFlushingChain (x, coefficient, decimation1, decimation2);
+    }
+
+    static float decimateFlushingChain (const double* x, double b, double& y1, double& y2) noexcept
+    {
+        double first = 0.0;
 
         for (int sub = 0; sub < 4; ++sub)
         {
@@ -166,8 +179,6 @@ private:
                 first = y2;
         }
 
-        decimation1 = y1;
-        decimation2 = y2;
         return (float) first;
     }
 

@@ -15,6 +15,9 @@ using namespace lanes;
 
 namespace
 {
+    // The longest stretch the engine renders at once.
+    constexpr int maxStretch = 32;
+
     typedef double Pairs __attribute__ ((vector_size (32)));
     typedef float FloatPairs __attribute__ ((vector_size (32)));
 
@@ -194,10 +197,13 @@ namespace
         __m256d y1 = _mm256_loadu_pd (reinterpret_cast<const double*> (&y1Lanes));
         __m256d y2 = _mm256_loadu_pd (reinterpret_cast<const double*> (&y2Lanes));
 
+        // The reads first, for the whole stretch: their work is independent from one
+        // sub-sample to the next but for the positions, so it overlaps freely. The
+        // decimation chains then run on their own.
+        __m128 mixed[maxStretch][4];
+
         for (int k = 0; k < length; ++k)
         {
-            __m256d x[4];
-
             #pragma GCC unroll 4
             for (int sub = 0; sub < 4; ++sub)
             {
@@ -209,8 +215,17 @@ namespace
                 if constexpr (read2)
                     v = _mm_add_ps (v, _mm_mul_ps (o2.read(), level2));
 
-                x[sub] = _mm256_cvtps_pd (v);
+                mixed[k][sub] = v;
             }
+        }
+
+        for (int k = 0; k < length; ++k)
+        {
+            __m256d x[4];
+
+            #pragma GCC unroll 4
+            for (int sub = 0; sub < 4; ++sub)
+                x[sub] = _mm256_cvtps_pd (mixed[k][sub]);
 
             const __m256d start1 = y1, start2 = y2;
             __m256d first = y2, tinySeen = _mm256_setzero_pd();
@@ -309,7 +324,7 @@ void VoiceOscillators::renderLanes (VoiceOscillators* const* sections, int count
     }
 
    #if KORVANE_AVX2_LANES
-    if (hasAvx2())
+    if (hasAvx2() && length <= maxStretch)
     {
         if (mix.osc1On && mix.osc2On)
             renderSharedTablesAvx2<true, true> (lanes1, lanes2, y1, y2, coefficient, mix, length, out, stride);

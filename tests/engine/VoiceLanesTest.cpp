@@ -126,6 +126,49 @@ TEST (VoiceLanes, OscillatorSectionsMatchEachSectionAlone)
     }
 }
 
+TEST (VoiceLanes, ALoneSectionRenderedSteadilyMatchesItsPlainSamples)
+{
+    for (const auto& mixCase : mixCases)
+    {
+        for (int lane = 0; lane < 4; ++lane)
+        {
+            VoiceOscillators alone, steady;
+            setUpSection (alone, lane);
+            setUpSection (steady, lane);
+            OscillatorMix mix = mixCase.mix;
+            int sample = 0;
+
+            for (int round = 0; round < 60; ++round)
+            {
+                if (round == 20)
+                    for (auto* s : { &alone, &steady })
+                        s->osc1.setPulsePosition (0.0f);
+
+                if (round == 30)
+                    mix.level1 = mix.level2 = 0.0f;
+
+                if (round == 50)
+                    mix = mixCase.mix;
+
+                const int length = stretchLengths[round % std::size (stretchLengths)];
+                float out[32][2];
+                steady.osc1.applyLfoFactor (1.0f);
+                steady.osc2.applyLfoFactor (1.0f);
+                ASSERT_TRUE (steady.canRenderLanes (mix));
+                steady.renderSteady (mix, length, &out[0][0], 2);
+
+                for (int k = 0; k < length; ++k, ++sample)
+                {
+                    const float expected = alone.nextSample (1.0f, mix);
+                    ASSERT_TRUE (sameBits (expected, out[k][0]))
+                        << mixCase.name << ", note of lane " << lane << ", sample " << sample << ": " << expected
+                        << " vs " << out[k][0];
+                }
+            }
+        }
+    }
+}
+
 TEST (VoiceLanes, OscillatorSectionsWithGlideOrStoppedPlayersStayOutOfLanes)
 {
     const OscillatorMix both { true, true, 0.5f, 0.5f };
