@@ -12,8 +12,6 @@ namespace korvane
 namespace
 {
     constexpr float kTwoPiApprox = 6.28319f;
-    constexpr float kMinCutoffHz = 100.0f;
-    constexpr float kMaxCutoffHz = 6500.0f;
     constexpr double kStabilityMargin = 0.9;
 
     /** Flushes the low-pass integrator of a two-integrator loop. Flushing it only below
@@ -65,33 +63,11 @@ void ClassicFilter::setResonance (float r) noexcept
     updateIntegratorCoefficient();
 }
 
-void ClassicFilter::updateCutoff (float s) noexcept
-{
-    float x = s * s;
-    float base = 100.0f;
-
-    if (keyTracking)
-    {
-        x = (x + 0.02f) * 0.06f * NoteTable::get()[noteIndex];
-        base = 0.0f;
-    }
-
-    const float wanted = x * 6460.0f + base;
-    // Written so that NaN ends at the lower limit.
-    cutoffHz = wanted > kMinCutoffHz ? std::min (wanted, kMaxCutoffHz) : kMinCutoffHz;
-    updateIntegratorCoefficient();
-}
-
 void ClassicFilter::updateStabilityLimit() noexcept
 {
     // Poles of the two-integrator loop reach z = -1 when g² + 2·g·k = 4.
     const double k = damping;
     stableLimit = kStabilityMargin * (std::sqrt (k * k + 4.0) - k);
-}
-
-void ClassicFilter::updateIntegratorCoefficient() noexcept
-{
-    g = std::min (coefficientBase * (double) cutoffHz, stableLimit);
 }
 
 float ClassicFilter::process (float x) noexcept

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <algorithm>
+
+#include "NoteTable.h"
+
 namespace korvane
 {
 
@@ -45,7 +49,23 @@ public:
     /** Recomputes the cutoff from the shared smoothed control s: x = s², with key
         tracking x = (x + 0.02)·0.06·t[note index] and cutoff x·6460, without it
         x·6460 + 100; the cutoff is limited to 100..6500 Hz. */
-    void updateCutoff (float s) noexcept;
+    void updateCutoff (float s) noexcept
+    {
+        // Inline: the engine updates every voice's filter every third sample.
+        float x = s * s;
+        float base = 100.0f;
+
+        if (keyTracking)
+        {
+            x = (x + 0.02f) * 0.06f * NoteTable::get()[noteIndex];
+            base = 0.0f;
+        }
+
+        const float wanted = x * 6460.0f + base;
+        // Written so that NaN ends at the lower limit.
+        cutoffHz = wanted > minCutoffHz ? std::min (wanted, maxCutoffHz) : minCutoffHz;
+        updateIntegratorCoefficient();
+    }
 
     /** Filters one sample of the voice signal and returns the output of the current mode. */
     float process (float x) noexcept;
@@ -88,8 +108,14 @@ public:
     int getNoteIndex() const noexcept       { return noteIndex; }
 
 private:
+    static constexpr float minCutoffHz = 100.0f;
+    static constexpr float maxCutoffHz = 6500.0f;
+
     void updateStabilityLimit() noexcept;
-    void updateIntegratorCoefficient() noexcept;
+    void updateIntegratorCoefficient() noexcept
+    {
+        g = std::min (coefficientBase * (double) cutoffHz, stableLimit);
+    }
 
     // Settings
     float coefficientRate = 44100.0f;  // R = max (22050, sample rate)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DspUtil.h"
+
 namespace korvane
 {
 
@@ -37,11 +39,24 @@ public:
     /** Chooses the 10 Hz smoothing (true) or the halfway step (false). */
     void setSmoothing (bool shouldSmooth) noexcept    { smoothing = shouldSmooth; }
 
-    /** One control update for one voice.
+    /** One control update for one voice (inline: every voice calls it every third sample).
         @param envelope2  the voice's envelope-2 signal (already × 1.4)
         @param lfo        the LFO output of this sample, -1..1
         @returns          the new shared smoothed value s */
-    float update (float envelope2, float lfo) noexcept;
+    float update (float envelope2, float lfo) noexcept
+    {
+        const float m = envelope2 * (2.0f * envelopeDepth - 1.0f)
+                      + (2.0f * lfoDepth - 1.0f) * (lfo + 1.0f) * 0.5f
+                      + cutoff;
+
+        if (smoothing)
+            smoothed = smoothed + (m - smoothed) * kappa;
+        else
+            smoothed = (m + smoothed) * 0.5f;
+
+        smoothed = flushTiny (smoothed);
+        return smoothed;
+    }
 
     /** The current shared smoothed value s. */
     float getSmoothed() const noexcept    { return smoothed; }

@@ -101,9 +101,8 @@ int KorvaneSynth::renderChunk (float* out, int length) noexcept
     runCutoffControl (length);
     filterAndSum (length);
 
-    for (int i = 0; i < length; ++i)
-        out[i] = output->process (c.sum[i], random);
-
+    std::copy (c.sum, c.sum + length, out);
+    output->processBlock (out, length, random);
     return length;
 }
 

@@ -98,6 +98,56 @@ float OutputStage::process (float x, RandomSource& random) noexcept
     return out;
 }
 
+bool OutputStage::isPlain() const noexcept
+{
+    return ! masterGain.isSmoothing()
+        && ! boostWanted && ! boostSwitch.isActive()
+        && ! echoAmount.isSmoothing() && ! (echoAmount.getTargetValue() > 0.0001f)
+        && presenceWanted == presenceSwitch.isActive();
+}
+
+void OutputStage::processBlock (float* samples, int numSamples, RandomSource& random) noexcept
+{
+    if (! isPlain())
+    {
+        for (int i = 0; i < numSamples; ++i)
+            samples[i] = process (samples[i], random);
+
+        return;
+    }
+
+    // processChain() with everything that cannot change in the stretch taken out of
+    // the loop: the gain stays, boost and echo stay off, the switches stay as they are.
+    const float gain = masterGain.getTargetValue();
+    const bool presence = presenceSwitch.isActive();
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float x = samples[i];
+
+        if (settled)
+        {
+            if (x == 0.0f)
+            {
+                samples[i] = 0.0f;
+                continue;
+            }
+
+            settled = false;
+        }
+
+        float y = x * gain;
+
+        if (presence)
+            y = runFilter (presence3, runFilter (presence2, runFilter (presence1, y)));
+
+        samples[i] = runFilter (output3, runFilter (output2, runFilter (output1, y)));
+
+        if (x == 0.0f)
+            settled = silenceChangesNothing();
+    }
+}
+
 float OutputStage::processChain (float x, RandomSource& random) noexcept
 {
     float y = x * masterGain.getNextValue();

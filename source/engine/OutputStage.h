@@ -52,6 +52,9 @@ public:
         @param random  the engine's random source (used by the echo LFO) */
     float process (float x, RandomSource& random) noexcept;
 
+    /** process() of each of numSamples samples, in place. */
+    void processBlock (float* samples, int numSamples, RandomSource& random) noexcept;
+
     /** How many of the next calls of process() (up to limit) surely leave the random
         source alone: limit while the echo is off and stays off, 0 while its amount is
         ramping (it may start at any call), otherwise the echo LFO's next draw. */
@@ -97,6 +100,11 @@ private:
     static float saturate (float b) noexcept;
 
     float processChain (float x, RandomSource& random) noexcept;
+
+    /** Whether a stretch of process() calls would only apply the steady master gain,
+        the presence filters if active and the output filters: nothing ramps, boost
+        and echo are off and neither switch waits for a zero crossing. */
+    bool isPlain() const noexcept;
 
     /** After a silent sample: whether another silent sample would change nothing. */
     bool silenceChangesNothing() const noexcept;

@@ -429,3 +429,55 @@ INSTANTIATE_TEST_SUITE_P (At44k, OutputStagePresence, ::testing::Values (
     ResponseCase { 20.0, 0.0, 0.3 },         // below the 40 Hz high-pass
     ResponseCase { 120.0, 0.60, 0.67 },      // -4 dB = 0.63
     ResponseCase { 8000.0, 1.90, 2.10 }));   // +6 dB = 2.0
+
+//==============================================================================
+TEST (OutputStageBlocks, GiveExactlyTheSamplesOfSingleCalls)
+{
+    // Plain stretches (with and without presence), a presence change waiting for its
+    // zero crossing, a volume ramp, echo and boost, and silence settling in between.
+    struct Change
+    {
+        int atBlock;
+        std::function<void (OutputStage&)> apply;
+    };
+
+    const Change changes[] = {
+        { 4, [] (OutputStage& s) { s.setPresence (true); } },
+        { 9, [] (OutputStage& s) { s.setVolume (0.4f); } },
+        { 14, [] (OutputStage& s) { s.setEcho (0.6f); } },
+        { 20, [] (OutputStage& s) { s.setBoost (0.8f); } },
+        { 26, [] (OutputStage& s) { s.setBoost (0.0f); s.setEcho (0.0f); s.setPresence (false); } },
+    };
+
+    Stage single, blocks;
+    const auto input = noiseBurst (20000, 44000, 0.7f, 5);
+    const int blockLengths[] = { 32, 7, 1, 32, 19, 32, 3 };
+    size_t position = 0;
+
+    for (int block = 0; position < input.size(); ++block)
+    {
+        for (const auto& change : changes)
+            if (change.atBlock == block)
+            {
+                change.apply (single.stage);
+                change.apply (blocks.stage);
+            }
+
+        const size_t length = std::min (input.size() - position, (size_t) blockLengths[block % 7] * 40);
+        std::vector<float> buffer (input.begin() + (long) position, input.begin() + (long) (position + length));
+        blocks.stage.processBlock (buffer.data(), (int) length, blocks.random);
+
+        for (size_t n = 0; n < length; ++n)
+        {
+            const float expected = single.process (input[position + n]);
+            ASSERT_EQ (0, std::memcmp (&expected, &buffer[n], sizeof (float)))
+                << "block " << block << ", sample " << position + n << ": " << expected << " vs " << buffer[n];
+        }
+
+        position += length;
+    }
+
+    // Everything off and silent for the last half second: both have settled alike.
+    EXPECT_TRUE (single.stage.isSettled());
+    EXPECT_TRUE (blocks.stage.isSettled());
+}
