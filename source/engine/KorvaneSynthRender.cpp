@@ -226,10 +226,10 @@ bool KorvaneSynth::renderOscillatorLanes (int length) noexcept
         return true;
     }
 
-    for (int first = 0; first < c.slotsInUse; first += lanes::width)
+    for (int first = 0; first < c.slotsInUse; first += VoiceOscillators::maxLaneSections)
     {
-        VoiceOscillators* sections[lanes::width];
-        const int count = std::min (lanes::width, c.slotsInUse - first);
+        VoiceOscillators* sections[VoiceOscillators::maxLaneSections];
+        const int count = std::min (VoiceOscillators::maxLaneSections, c.slotsInUse - first);
 
         for (int lane = 0; lane < count; ++lane)
             sections[lane] = &voices[c.voiceOfSlot[first + lane]].oscillators;
@@ -310,29 +310,37 @@ void KorvaneSynth::runCutoffControl (int length) noexcept
     auto& c = *chunk;
     const bool classic = classicLanes();
     int counters[numVoiceSlots];
+    double coefficients[numVoiceSlots];
+    ClassicFilter* filters[numVoiceSlots];
 
     for (int slot = 0; slot < c.slotsInUse; ++slot)
-        counters[slot] = voices[c.voiceOfSlot[slot]].filterUpdateCounter;
+    {
+        auto& v = voices[c.voiceOfSlot[slot]];
+        counters[slot] = v.filterUpdateCounter;
+        filters[slot] = &v.filter;
+        coefficients[slot] = v.filter.getIntegratorCoefficient();
+    }
 
     for (int k = 0; k < length; ++k)
     {
         for (int slot = 0; slot < c.slotsInUse; ++slot)
         {
-            auto& v = voices[c.voiceOfSlot[slot]];
-
             if (counters[slot] == 0)
             {
                 const float s = cutoff.update (c.envelope2[k][slot], c.lfoOutput[k]);
                 c.control[k][slot] = s;
 
                 if (classic)
-                    v.filter.updateCutoff (s);
+                {
+                    filters[slot]->updateCutoff (s);
+                    coefficients[slot] = filters[slot]->getIntegratorCoefficient();
+                }
             }
 
             if (++counters[slot] >= 3)
                 counters[slot] = 0;
 
-            c.integrator[k][slot] = v.filter.getIntegratorCoefficient();
+            c.integrator[k][slot] = coefficients[slot];
         }
     }
 }

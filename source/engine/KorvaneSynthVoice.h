@@ -65,10 +65,14 @@ public:
         plays without glide and moves less than its loop length per read. */
     bool canRenderLanes (const OscillatorMix& mix) const noexcept;
 
-    /** length output samples of up to four sections side by side (count 1..4), the
-        pitch staying as it is: exactly what nextSample() gives each while the LFO factor
-        stays the one last applied. Sample k of section l goes to out[k * stride + l];
-        each row has room for four. Requires canRenderLanes(). */
+    /** Sections renderLanes() takes at once. */
+    static constexpr int maxLaneSections = 16;
+
+    /** length output samples of up to maxLaneSections sections (count 1..16), four side
+        by side in vector lanes, the pitch staying as it is: exactly what nextSample()
+        gives each while the LFO factor stays the one last applied. Sample k of section
+        l goes to out[k * stride + l]; each row has room for count rounded up to a
+        multiple of four. Requires canRenderLanes(). */
     static void renderLanes (VoiceOscillators* const* sections, int count, const OscillatorMix& mix,
                              int length, float* out, int stride) noexcept;
 

@@ -182,25 +182,16 @@ namespace
         }
     };
 
+    constexpr int maxGroups = VoiceOscillators::maxLaneSections / width;
+
+    /** The mixed sub-samples of a group's stretch: the reads, which depend on each other
+        only through the positions, so they overlap freely. */
     template <bool read1, bool read2>
-    __attribute__ ((target ("avx2"))) void renderSharedTablesAvx2 (OscillatorLanes& lanes1, OscillatorLanes& lanes2,
-                                                                   Doubles& y1Lanes, Doubles& y2Lanes, const Doubles& coefficientLanes,
-                                                                   const OscillatorMix& mix, int length, float* out,
-                                                                   int stride) noexcept
+    KORVANE_AVX2_INLINE void readGroupAvx2 (OscillatorLanes& lanes1, OscillatorLanes& lanes2, const OscillatorMix& mix,
+                                            int length, __m128 (*mixed)[4]) noexcept
     {
         Avx2OscillatorLanes o1 (lanes1), o2 (lanes2);
-        const __m256d coefficient = _mm256_loadu_pd (reinterpret_cast<const double*> (&coefficientLanes));
-        const __m256d complement = _mm256_sub_pd (_mm256_set1_pd (1.0), coefficient);
-        const __m256d tiny = _mm256_set1_pd ((double) kTinyThreshold);
-        const __m256d magnitudeMask = _mm256_castsi256_pd (_mm256_set1_epi64x (0x7fffffffffffffffLL));
         const __m128 level1 = _mm_set1_ps (mix.level1), level2 = _mm_set1_ps (mix.level2);
-        __m256d y1 = _mm256_loadu_pd (reinterpret_cast<const double*> (&y1Lanes));
-        __m256d y2 = _mm256_loadu_pd (reinterpret_cast<const double*> (&y2Lanes));
-
-        // The reads first, for the whole stretch: their work is independent from one
-        // sub-sample to the next but for the positions, so it overlaps freely. The
-        // decimation chains then run on their own.
-        __m128 mixed[maxStretch][4];
 
         for (int k = 0; k < length; ++k)
         {
@@ -219,53 +210,103 @@ namespace
             }
         }
 
-        for (int k = 0; k < length; ++k)
-        {
-            __m256d x[4];
-
-            #pragma GCC unroll 4
-            for (int sub = 0; sub < 4; ++sub)
-                x[sub] = _mm256_cvtps_pd (mixed[k][sub]);
-
-            const __m256d start1 = y1, start2 = y2;
-            __m256d first = y2, tinySeen = _mm256_setzero_pd();
-
-            #pragma GCC unroll 4
-            for (int sub = 0; sub < 4; ++sub)
-            {
-                y1 = _mm256_add_pd (_mm256_mul_pd (complement, x[sub]), _mm256_mul_pd (coefficient, y1));
-                y2 = _mm256_add_pd (_mm256_mul_pd (complement, y1), _mm256_mul_pd (coefficient, y2));
-                tinySeen = _mm256_or_pd (tinySeen, _mm256_cmp_pd (_mm256_and_pd (y1, magnitudeMask), tiny, _CMP_LT_OQ));
-                tinySeen = _mm256_or_pd (tinySeen, _mm256_cmp_pd (_mm256_and_pd (y2, magnitudeMask), tiny, _CMP_LT_OQ));
-
-                if (sub == 0)
-                    first = y2;
-            }
-
-            if (__builtin_expect (_mm256_movemask_pd (tinySeen) != 0, 0))
-            {
-                y1 = start1;
-                y2 = start2;
-
-                for (int sub = 0; sub < 4; ++sub)
-                {
-                    y1 = _mm256_add_pd (_mm256_mul_pd (complement, x[sub]), _mm256_mul_pd (coefficient, y1));
-                    y1 = _mm256_andnot_pd (_mm256_cmp_pd (_mm256_and_pd (y1, magnitudeMask), tiny, _CMP_LT_OQ), y1);
-                    y2 = _mm256_add_pd (_mm256_mul_pd (complement, y1), _mm256_mul_pd (coefficient, y2));
-                    y2 = _mm256_andnot_pd (_mm256_cmp_pd (_mm256_and_pd (y2, magnitudeMask), tiny, _CMP_LT_OQ), y2);
-
-                    if (sub == 0)
-                        first = y2;
-                }
-            }
-
-            _mm_storeu_ps (out + k * stride, _mm256_cvtpd_ps (first));
-        }
-
         _mm256_storeu_pd (reinterpret_cast<double*> (&lanes1.position), o1.position);
         _mm256_storeu_pd (reinterpret_cast<double*> (&lanes2.position), o2.position);
-        _mm256_storeu_pd (reinterpret_cast<double*> (&y1Lanes), y1);
-        _mm256_storeu_pd (reinterpret_cast<double*> (&y2Lanes), y2);
+    }
+
+    /** The decimation chains of several groups side by side, so that the processor has
+        independent chains to work on. */
+    template <int groups>
+    __attribute__ ((target ("avx2"))) void decimateGroupsAvx2 (const __m128 (*mixed)[maxStretch][4], Doubles* y1Lanes,
+                                                               Doubles* y2Lanes, const Doubles* coefficientLanes,
+                                                               int length, float* out, int stride) noexcept
+    {
+        const __m256d tiny = _mm256_set1_pd ((double) kTinyThreshold);
+        const __m256d magnitudeMask = _mm256_castsi256_pd (_mm256_set1_epi64x (0x7fffffffffffffffLL));
+        __m256d y1[groups], y2[groups], coefficient[groups], complement[groups];
+
+        for (int g = 0; g < groups; ++g)
+        {
+            y1[g] = _mm256_loadu_pd (reinterpret_cast<const double*> (&y1Lanes[g]));
+            y2[g] = _mm256_loadu_pd (reinterpret_cast<const double*> (&y2Lanes[g]));
+            coefficient[g] = _mm256_loadu_pd (reinterpret_cast<const double*> (&coefficientLanes[g]));
+            complement[g] = _mm256_sub_pd (_mm256_set1_pd (1.0), coefficient[g]);
+        }
+
+        for (int k = 0; k < length; ++k)
+        {
+            for (int g = 0; g < groups; ++g)
+            {
+                __m256d x[4];
+
+                #pragma GCC unroll 4
+                for (int sub = 0; sub < 4; ++sub)
+                    x[sub] = _mm256_cvtps_pd (mixed[g][k][sub]);
+
+                // decimate(): the chain without flushes, unless a value came near zero.
+                const __m256d start1 = y1[g], start2 = y2[g];
+                __m256d first = y2[g], tinySeen = _mm256_setzero_pd();
+
+                #pragma GCC unroll 4
+                for (int sub = 0; sub < 4; ++sub)
+                {
+                    y1[g] = _mm256_add_pd (_mm256_mul_pd (complement[g], x[sub]), _mm256_mul_pd (coefficient[g], y1[g]));
+                    y2[g] = _mm256_add_pd (_mm256_mul_pd (complement[g], y1[g]), _mm256_mul_pd (coefficient[g], y2[g]));
+                    tinySeen = _mm256_or_pd (tinySeen, _mm256_cmp_pd (_mm256_and_pd (y1[g], magnitudeMask), tiny, _CMP_LT_OQ));
+                    tinySeen = _mm256_or_pd (tinySeen, _mm256_cmp_pd (_mm256_and_pd (y2[g], magnitudeMask), tiny, _CMP_LT_OQ));
+
+                    if (sub == 0)
+                        first = y2[g];
+                }
+
+                // decimateFlushing() for every lane: where nothing was tiny the flushes
+                // change nothing, so those lanes keep their results.
+                if (__builtin_expect (_mm256_movemask_pd (tinySeen) != 0, 0))
+                {
+                    y1[g] = start1;
+                    y2[g] = start2;
+
+                    for (int sub = 0; sub < 4; ++sub)
+                    {
+                        y1[g] = _mm256_add_pd (_mm256_mul_pd (complement[g], x[sub]), _mm256_mul_pd (coefficient[g], y1[g]));
+                        y1[g] = _mm256_andnot_pd (_mm256_cmp_pd (_mm256_and_pd (y1[g], magnitudeMask), tiny, _CMP_LT_OQ), y1[g]);
+                        y2[g] = _mm256_add_pd (_mm256_mul_pd (complement[g], y1[g]), _mm256_mul_pd (coefficient[g], y2[g]));
+                        y2[g] = _mm256_andnot_pd (_mm256_cmp_pd (_mm256_and_pd (y2[g], magnitudeMask), tiny, _CMP_LT_OQ), y2[g]);
+
+                        if (sub == 0)
+                            first = y2[g];
+                    }
+                }
+
+                _mm_storeu_ps (out + k * stride + width * g, _mm256_cvtpd_ps (first));
+            }
+        }
+
+        for (int g = 0; g < groups; ++g)
+        {
+            _mm256_storeu_pd (reinterpret_cast<double*> (&y1Lanes[g]), y1[g]);
+            _mm256_storeu_pd (reinterpret_cast<double*> (&y2Lanes[g]), y2[g]);
+        }
+    }
+
+    template <bool read1, bool read2>
+    __attribute__ ((target ("avx2"))) void renderGroupsAvx2 (OscillatorLanes* lanes1, OscillatorLanes* lanes2,
+                                                             Doubles* y1, Doubles* y2, const Doubles* coefficient,
+                                                             int groups, const OscillatorMix& mix, int length,
+                                                             float* out, int stride) noexcept
+    {
+        __m128 mixed[maxGroups][maxStretch][4];
+
+        for (int g = 0; g < groups; ++g)
+            readGroupAvx2<read1, read2> (lanes1[g], lanes2[g], mix, length, mixed[g]);
+
+        switch (groups)
+        {
+            case 1:  decimateGroupsAvx2<1> (mixed, y1, y2, coefficient, length, out, stride); break;
+            case 2:  decimateGroupsAvx2<2> (mixed, y1, y2, coefficient, length, out, stride); break;
+            case 3:  decimateGroupsAvx2<3> (mixed, y1, y2, coefficient, length, out, stride); break;
+            default: decimateGroupsAvx2<4> (mixed, y1, y2, coefficient, length, out, stride); break;
+        }
     }
 
     bool hasAvx2() noexcept
@@ -304,60 +345,74 @@ void VoiceOscillators::renderLanes (VoiceOscillators* const* sections, int count
         }
     }
 
-    OscillatorLanes lanes1, lanes2;
-    lanes1.table = sections[0]->osc1.table;
-    lanes2.table = sections[0]->osc2.table;
-    Doubles y1 {}, y2 {}, coefficient {};
+    const int groups = (count + width - 1) / width;
+    OscillatorLanes lanes1[maxGroups], lanes2[maxGroups];
+    Doubles y1[maxGroups] {}, y2[maxGroups] {}, coefficient[maxGroups] {};
 
     // Lanes past count repeat the last section and are never written back.
-    for (int lane = 0; lane < width; ++lane)
+    for (int g = 0; g < groups; ++g)
     {
-        const auto& s = *sections[lane < count ? lane : count - 1];
-        lanes1.load (lane, s.osc1.position, s.osc1.increment, s.osc1.loopEndAsDouble, s.osc1.loopLengthAsDouble,
-                     mix.osc1On);
-        lanes2.load (lane, s.osc2.position, s.osc2.increment, s.osc2.loopEndAsDouble, s.osc2.loopLengthAsDouble,
-                     mix.osc2On);
+        lanes1[g].table = sections[0]->osc1.table;
+        lanes2[g].table = sections[0]->osc2.table;
 
-        y1[lane] = s.decimation1;
-        y2[lane] = s.decimation2;
-        coefficient[lane] = s.coefficient;
+        for (int lane = 0; lane < width; ++lane)
+        {
+            const int index = std::min (width * g + lane, count - 1);
+            const auto& s = *sections[index];
+            lanes1[g].load (lane, s.osc1.position, s.osc1.increment, s.osc1.loopEndAsDouble, s.osc1.loopLengthAsDouble,
+                            mix.osc1On);
+            lanes2[g].load (lane, s.osc2.position, s.osc2.increment, s.osc2.loopEndAsDouble, s.osc2.loopLengthAsDouble,
+                            mix.osc2On);
+
+            y1[g][lane] = s.decimation1;
+            y2[g][lane] = s.decimation2;
+            coefficient[g][lane] = s.coefficient;
+        }
     }
 
    #if KORVANE_AVX2_LANES
     if (hasAvx2() && length <= maxStretch)
     {
         if (mix.osc1On && mix.osc2On)
-            renderSharedTablesAvx2<true, true> (lanes1, lanes2, y1, y2, coefficient, mix, length, out, stride);
+            renderGroupsAvx2<true, true> (lanes1, lanes2, y1, y2, coefficient, groups, mix, length, out, stride);
         else if (mix.osc1On)
-            renderSharedTablesAvx2<true, false> (lanes1, lanes2, y1, y2, coefficient, mix, length, out, stride);
+            renderGroupsAvx2<true, false> (lanes1, lanes2, y1, y2, coefficient, groups, mix, length, out, stride);
         else if (mix.osc2On)
-            renderSharedTablesAvx2<false, true> (lanes1, lanes2, y1, y2, coefficient, mix, length, out, stride);
+            renderGroupsAvx2<false, true> (lanes1, lanes2, y1, y2, coefficient, groups, mix, length, out, stride);
         else
-            renderSharedTablesAvx2<false, false> (lanes1, lanes2, y1, y2, coefficient, mix, length, out, stride);
+            renderGroupsAvx2<false, false> (lanes1, lanes2, y1, y2, coefficient, groups, mix, length, out, stride);
     }
     else
    #endif
-    if (mix.osc1On && mix.osc2On)
-        renderSharedTables<true, true> (lanes1, lanes2, y1, y2, coefficient, mix, length, out, stride);
-    else if (mix.osc1On)
-        renderSharedTables<true, false> (lanes1, lanes2, y1, y2, coefficient, mix, length, out, stride);
-    else if (mix.osc2On)
-        renderSharedTables<false, true> (lanes1, lanes2, y1, y2, coefficient, mix, length, out, stride);
-    else
-        renderSharedTables<false, false> (lanes1, lanes2, y1, y2, coefficient, mix, length, out, stride);
-
-    for (int lane = 0; lane < count; ++lane)
     {
-        auto& s = *sections[lane];
+        for (int g = 0; g < groups; ++g)
+        {
+            float* const groupOut = out + width * g;
+
+            if (mix.osc1On && mix.osc2On)
+                renderSharedTables<true, true> (lanes1[g], lanes2[g], y1[g], y2[g], coefficient[g], mix, length, groupOut, stride);
+            else if (mix.osc1On)
+                renderSharedTables<true, false> (lanes1[g], lanes2[g], y1[g], y2[g], coefficient[g], mix, length, groupOut, stride);
+            else if (mix.osc2On)
+                renderSharedTables<false, true> (lanes1[g], lanes2[g], y1[g], y2[g], coefficient[g], mix, length, groupOut, stride);
+            else
+                renderSharedTables<false, false> (lanes1[g], lanes2[g], y1[g], y2[g], coefficient[g], mix, length, groupOut, stride);
+        }
+    }
+
+    for (int index = 0; index < count; ++index)
+    {
+        auto& s = *sections[index];
+        const int g = index / width, lane = index % width;
 
         if (mix.osc1On)
-            s.osc1.position = lanes1.position[lane];
+            s.osc1.position = lanes1[g].position[lane];
 
         if (mix.osc2On)
-            s.osc2.position = lanes2.position[lane];
+            s.osc2.position = lanes2[g].position[lane];
 
-        s.decimation1 = y1[lane];
-        s.decimation2 = y2[lane];
+        s.decimation1 = y1[g][lane];
+        s.decimation2 = y2[g][lane];
     }
 }
 

@@ -37,13 +37,13 @@ void setUpSection (VoiceOscillators& s, int lane)
                         waveLayout::squareTuning);
     s.osc2.selectTable (tables().sawtooth(), waveLayout::sawtoothUsedLength, waveLayout::oscillatorLoopLength,
                         waveLayout::sawtoothTuning);
-    s.osc1.setPulsePosition (0.2f + 0.25f * (float) lane);
-    s.osc2.setDetuneAmount (0.1f * (float) lane);
+    s.osc1.setPulsePosition (0.2f + 0.05f * (float) lane);
+    s.osc2.setDetuneAmount (0.06f * (float) lane);
     s.prepare (44100.0f);
 
     const int notes[] = { 36, 61, 90, 127 };
-    s.osc1.startNote (notes[lane]);
-    s.osc2.startNote (notes[lane]);
+    s.osc1.startNote (notes[lane % 4] - lane / 4);
+    s.osc2.startNote (notes[lane % 4] - lane / 4);
 }
 
 struct MixCase
@@ -64,9 +64,9 @@ TEST (VoiceLanes, OscillatorSectionsMatchEachSectionAlone)
 {
     for (const auto& mixCase : mixCases)
     {
-        for (int count = 1; count <= 4; ++count)
+        for (int count : { 1, 2, 3, 4, 6, 9, 16 })
         {
-            std::array<VoiceOscillators, 4> alone, lanes;
+            std::array<VoiceOscillators, VoiceOscillators::maxLaneSections> alone, lanes;
 
             for (int l = 0; l < count; ++l)
             {
@@ -93,8 +93,8 @@ TEST (VoiceLanes, OscillatorSectionsMatchEachSectionAlone)
                     mix = mixCase.mix;
 
                 const int length = stretchLengths[round % std::size (stretchLengths)];
-                float out[32][4];
-                VoiceOscillators* sections[4];
+                float out[32][VoiceOscillators::maxLaneSections];
+                VoiceOscillators* sections[VoiceOscillators::maxLaneSections];
 
                 for (int l = 0; l < count; ++l)
                 {
@@ -105,7 +105,8 @@ TEST (VoiceLanes, OscillatorSectionsMatchEachSectionAlone)
                     sections[l] = &s;
                 }
 
-                VoiceOscillators::renderLanes (sections, count, mix, length, &out[0][0], 4);
+                VoiceOscillators::renderLanes (sections, count, mix, length, &out[0][0],
+                                               VoiceOscillators::maxLaneSections);
 
                 for (int k = 0; k < length; ++k, ++sample)
                     for (int l = 0; l < count; ++l)
