@@ -110,6 +110,10 @@ private:
         alignas (32) float amplitude[maxChunkLength][slotCount] {};    // envelope 1
         alignas (32) float control[maxChunkLength][slotCount] {};      // s, at the voice's filter updates
         alignas (32) double integrator[maxChunkLength][slotCount] {};  // classic filter coefficient in use
+        alignas (32) double zdfA1[maxChunkLength][slotCount] {};       // high-resolution filter coefficients in use
+        alignas (32) double zdfA2[maxChunkLength][slotCount] {};
+        alignas (32) double zdfA3[maxChunkLength][slotCount] {};
+        alignas (32) double zdfDamping[maxChunkLength][slotCount] {};
         alignas (32) float voiceOutput[maxChunkLength][slotCount] {};  // filtered, times envelope 1
         float lfoOutput[maxChunkLength] {};                            // at samples with a filter update
         float lfoFactor[maxChunkLength] {};
@@ -134,6 +138,7 @@ private:
     void runCutoffControl (int length) noexcept;
     void filterAndSum (int length) noexcept;
     void filterClassicLanes (int length) noexcept;
+    void filterZdfLanes (int length) noexcept;
     void filterOneByOne (int length) noexcept;
 
     /** Whether the classic filters run in lanes (the engine sets every voice's filter alike). */
@@ -141,6 +146,9 @@ private:
     {
         return chunk->slotsInUse >= 2 && filterQuality < 2 && voices[0].filter.canProcessLanes();
     }
+
+    /** Whether the high-resolution filters run in lanes. */
+    bool zdfLanes() const noexcept    { return chunk->slotsInUse >= 2 && filterQuality >= 2; }
 
     void noteOnPoly (int note, int mappedVelocity) noexcept;
     void noteOnMono (int note, int mappedVelocity) noexcept;

@@ -309,15 +309,18 @@ void KorvaneSynth::runCutoffControl (int length) noexcept
     // their new coefficients here too, between the updates that depend on each other.
     auto& c = *chunk;
     const bool classic = classicLanes();
+    const bool zdf = zdfLanes();
     int counters[numVoiceSlots];
     double coefficients[numVoiceSlots];
     ClassicFilter* filters[numVoiceSlots];
+    ZdfFilter* zdfFilters[numVoiceSlots];
 
     for (int slot = 0; slot < c.slotsInUse; ++slot)
     {
         auto& v = voices[c.voiceOfSlot[slot]];
         counters[slot] = v.filterUpdateCounter;
         filters[slot] = &v.filter;
+        zdfFilters[slot] = &v.zdf;
         coefficients[slot] = v.filter.getIntegratorCoefficient();
     }
 
@@ -335,12 +338,19 @@ void KorvaneSynth::runCutoffControl (int length) noexcept
                     filters[slot]->updateCutoff (s);
                     coefficients[slot] = filters[slot]->getIntegratorCoefficient();
                 }
+                else if (zdf)
+                {
+                    zdfFilters[slot]->updateCoefficients (s, resonance);
+                }
             }
 
             if (++counters[slot] >= 3)
                 counters[slot] = 0;
 
             c.integrator[k][slot] = coefficients[slot];
+
+            if (zdf)
+                zdfFilters[slot]->copyCoefficients (c.zdfA1[k], c.zdfA2[k], c.zdfA3[k], c.zdfDamping[k], slot);
         }
     }
 }
@@ -351,6 +361,8 @@ void KorvaneSynth::filterAndSum (int length) noexcept
 
     if (classicLanes())
         filterClassicLanes (length);
+    else if (zdfLanes())
+        filterZdfLanes (length);
     else
         filterOneByOne (length);
 
@@ -380,6 +392,31 @@ void KorvaneSynth::filterClassicLanes (int length) noexcept
 
         ClassicFilter::processLanes (filters, count, &c.sources[0][first], &c.integrator[0][first],
                                      &c.amplitude[0][first], &c.voiceOutput[0][first], slotCount, length);
+    }
+
+    for (int slot = 0; slot < c.slotsInUse; ++slot)
+    {
+        auto& v = voices[c.voiceOfSlot[slot]];
+        v.filterUpdateCounter = (v.filterUpdateCounter + length) % 3;
+    }
+}
+
+void KorvaneSynth::filterZdfLanes (int length) noexcept
+{
+    auto& c = *chunk;
+    const ZdfFilter::CoefficientRows rows { &c.zdfA1[0][0], &c.zdfA2[0][0], &c.zdfA3[0][0], &c.zdfDamping[0][0] };
+
+    for (int first = 0; first < c.slotsInUse; first += ZdfFilter::maxLanes)
+    {
+        ZdfFilter* filters[ZdfFilter::maxLanes];
+        const int count = std::min (ZdfFilter::maxLanes, c.slotsInUse - first);
+
+        for (int lane = 0; lane < count; ++lane)
+            filters[lane] = &voices[c.voiceOfSlot[first + lane]].zdf;
+
+        const ZdfFilter::CoefficientRows groupRows { rows.a1 + first, rows.a2 + first, rows.a3 + first, rows.damping + first };
+        ZdfFilter::processLanes (filters, count, filterMode, &c.sources[0][first], groupRows, &c.amplitude[0][first],
+                                 &c.voiceOutput[0][first], slotCount, length);
     }
 
     for (int slot = 0; slot < c.slotsInUse; ++slot)

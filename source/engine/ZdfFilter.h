@@ -49,6 +49,37 @@ public:
     void processAndAdd (const float* input, const float* control, int updatePhase, float resonance, int mode,
                         const float* gain, float* sum, int numSamples) noexcept;
 
+    /** Filters processLanes() runs side by side. */
+    static constexpr int maxLanes = 8;
+
+    /** Rows of per-sample coefficients for processLanes(), laid out like its input. */
+    struct CoefficientRows
+    {
+        const double* a1;
+        const double* a2;
+        const double* a3;
+        const double* damping;   // k
+    };
+
+    /** The coefficients process() uses now, into slot `at` of rows a1..damping. */
+    void copyCoefficients (double* a1Row, double* a2Row, double* a3Row, double* dampingRow, int at) const noexcept
+    {
+        a1Row[at] = a1;
+        a2Row[at] = a2;
+        a3Row[at] = a3;
+        dampingRow[at] = (double) k;
+    }
+
+    /** length samples of up to maxLanes filters side by side (count 1..maxLanes), all in
+        the given mode. Rows of stride values hold a value per filter: at sample i filter l
+        takes input[i * stride + l] with the coefficients at the same place of the rows
+        and writes its output times gain[i * stride + l] to out[i * stride + l]; each row
+        has room for maxLanes. Exactly what process() gives each, with the coefficient
+        changes updateCoefficients() made between those samples. */
+    static void processLanes (ZdfFilter* const* filters, int count, int mode, const float* input,
+                              const CoefficientRows& coefficients, const float* gain, float* out, int stride,
+                              int length) noexcept;
+
     /** Clears both states; coefficients and settings are kept. */
     void reset() noexcept;
 

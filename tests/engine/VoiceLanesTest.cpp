@@ -7,6 +7,7 @@
 #include "engine/KorvaneSynthVoice.h"
 #include "engine/RandomSource.h"
 #include "engine/WaveTables.h"
+#include "engine/ZdfFilter.h"
 
 #include <gtest/gtest.h>
 
@@ -282,6 +283,90 @@ TEST (VoiceLanes, ClassicFiltersMatchEachFilterAlone)
                 lanes[(size_t) l].setMode (c.mode);
                 EXPECT_TRUE (sameBits (alone[(size_t) l].process (0.25f), lanes[(size_t) l].process (0.25f)));
             }
+        }
+    }
+}
+
+TEST (VoiceLanes, HighResolutionFiltersMatchEachFilterAlone)
+{
+    struct FilterCase
+    {
+        int mode;
+        float resonance;
+        bool keyTracking;
+    };
+
+    // Mode 3 is silent while the states run on.
+    const FilterCase cases[] = { { 0, 0.95f, false }, { 1, 0.5f, true }, { 2, 1.0f, false }, { 3, 0.7f, false } };
+
+    for (const auto& c : cases)
+    {
+        for (int count = 1; count <= ZdfFilter::maxLanes; ++count)
+        {
+            std::array<ZdfFilter, ZdfFilter::maxLanes> alone, lanes;
+
+            for (auto* set : { &alone, &lanes })
+                for (size_t l = 0; l < set->size(); ++l)
+                {
+                    (*set)[l].prepare (44100.0f);
+                    (*set)[l].setKeyTracking (c.keyTracking);
+                    (*set)[l].setNote (40 + 9 * (int) l);
+                }
+
+            RandomSource random (91u + (unsigned) count);
+            int sample = 0;
+
+            for (int round = 0; round < 80; ++round)
+            {
+                const int length = stretchLengths[round % std::size (stretchLengths)];
+                float input[32][8] {}, gain[32][8] {}, control[32][8] {}, out[32][8] {};
+                double a1[32][8] {}, a2[32][8] {}, a3[32][8] {}, damping[32][8] {};
+                ZdfFilter* filters[8];
+                const auto updates = [&] (int l, int k) { return (sample + k + 2 * l) % 3 == 0; };
+
+                for (int l = 0; l < count; ++l)
+                {
+                    for (int k = 0; k < length; ++k)
+                    {
+                        // Sound, then silence that decays into the flushes.
+                        input[k][l] = round < 45 ? random.nextBipolar() : 0.0f;
+                        gain[k][l] = 0.5f + 0.5f * random.nextBipolar();
+                        control[k][l] = 0.5f + 0.5f * random.nextBipolar();
+
+                        if (updates (l, k))
+                            lanes[(size_t) l].updateCoefficients (control[k][l], c.resonance);
+
+                        lanes[(size_t) l].copyCoefficients (a1[k], a2[k], a3[k], damping[k], l);
+                    }
+
+                    filters[l] = &lanes[(size_t) l];
+                }
+
+                const ZdfFilter::CoefficientRows rows { &a1[0][0], &a2[0][0], &a3[0][0], &damping[0][0] };
+                ZdfFilter::processLanes (filters, count, c.mode, &input[0][0], rows, &gain[0][0], &out[0][0], 8, length);
+
+                for (int l = 0; l < count; ++l)
+                {
+                    auto& f = alone[(size_t) l];
+
+                    for (int k = 0; k < length; ++k)
+                    {
+                        if (updates (l, k))
+                            f.updateCoefficients (control[k][l], c.resonance);
+
+                        const float expected = f.process (input[k][l], c.mode) * gain[k][l];
+                        ASSERT_TRUE (sameBits (expected, out[k][l]))
+                            << "mode " << c.mode << ", " << count << " lanes, lane " << l << ", sample " << sample + k
+                            << ": " << expected << " vs " << out[k][l];
+                    }
+                }
+
+                sample += length;
+            }
+
+            // The states carry on alike.
+            for (int l = 0; l < count; ++l)
+                EXPECT_TRUE (sameBits (alone[(size_t) l].process (0.25f, 0), lanes[(size_t) l].process (0.25f, 0)));
         }
     }
 }
