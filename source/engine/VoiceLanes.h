@@ -5,12 +5,17 @@
 #include <type_traits>
 #include <utility>
 
-/** Four voices side by side: the vector types of the engine's per-voice kernels, lane l
-    holding voice l of a group. Each lane takes exactly the operations of the voice's
-    own code in the same order, so a kernel gives every voice the bits it would get
-    alone. (Engine sources compile without floating-point contraction, so no multiply
-    and add fuse.) Kernels are compiled twice, for AVX2 and for the baseline
-    instruction set, and the processor's features choose one at load time. */
+/** Voices side by side: the vector types of the engine's per-voice kernels, lane l
+    holding voice l of a group of four or eight. Each lane takes exactly the operations
+    of the voice's own code in the same order, so a kernel gives every voice the bits it
+    would get alone. (Engine sources compile without floating-point contraction, so no
+    multiply and add fuse.)
+
+    With GCC on x86-64, kernels written with these types are compiled twice
+    (KORVANE_LANE_CLONES), for AVX2 and for the baseline instruction set, and the
+    processor's features choose one at load time; kernels written with AVX2 intrinsics
+    (KORVANE_AVX2_LANES) are chosen at run time next to a portable form. Other
+    compilers build the portable forms only. */
 
 #if defined(__x86_64__) && defined(__GNUC__) && ! defined(__clang__)
  #define KORVANE_LANE_CLONES __attribute__ ((target_clones ("avx2", "default")))
@@ -41,7 +46,6 @@ typedef decltype (Doubles {} < Doubles {}) DoubleMask;
 
 // Eight lanes, for kernels whose chains are too long to keep the processor busy with four.
 typedef float Floats8 __attribute__ ((vector_size (32)));
-typedef double Doubles8 __attribute__ ((vector_size (64)));
 
 template <typename Vector>
 using ElementOf = std::remove_cv_t<std::remove_reference_t<decltype (std::declval<Vector>()[0])>>;
