@@ -3,11 +3,11 @@
 // Per sample the engine steps the LFO, runs every sounding voice (oscillators and
 // noise, envelope 2, the shared cutoff control, envelope 1 and the filter), sums the
 // voices in voice order and passes the sum through the output stage. A stretch does
-// the same work in passes over all its samples, one voice at a time where the work
-// belongs to a voice alone, so each voice's state stays in registers for the whole
-// stretch. The passes keep every operation and the order of everything shared (the
-// cutoff control, the voice sum, the random source), so the samples are exactly
-// those of the sample-by-sample order.
+// the same work in passes over all its samples. Where the work belongs to each voice
+// alone, the sounding voices run in slots side by side (see VoiceLanes.h), their
+// states held in registers through the stretch. The passes keep every operation and
+// the order of everything shared (the cutoff control, the voice sum, the random
+// source), so the samples are exactly those of the sample-by-sample order.
 
 #include "KorvaneSynth.h"
 

@@ -15,8 +15,7 @@ using namespace lanes;
 
 namespace
 {
-    // The longest stretch the engine renders at once.
-    constexpr int maxStretch = 32;
+    constexpr int maxGroups = VoiceOscillators::maxLaneSections / width;
 
     typedef double Pairs __attribute__ ((vector_size (32)));
     typedef float FloatPairs __attribute__ ((vector_size (32)));
@@ -146,6 +145,9 @@ namespace
 #if KORVANE_AVX2_LANES
 namespace
 {
+    // The longest stretch the engine renders at once; longer ones take the portable path.
+    constexpr int maxStretch = 32;
+
     /** One oscillator of four voices in AVX2 registers, as OscillatorLanes. */
     struct Avx2OscillatorLanes
     {
@@ -181,8 +183,6 @@ namespace
             return _mm_add_ps (left, _mm_mul_ps (_mm_sub_ps (right, left), fraction));
         }
     };
-
-    constexpr int maxGroups = VoiceOscillators::maxLaneSections / width;
 
     /** The mixed sub-samples of a group's stretch: the reads, which depend on each other
         only through the positions, so they overlap freely. */
