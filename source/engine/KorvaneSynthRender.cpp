@@ -292,11 +292,14 @@ void KorvaneSynth::renderSources (int length) noexcept
             }
         }
 
-        const int ticked = k;
-        v.env2.tickBlock (&c.envelope2[ticked][slot], length - ticked, slotCount);
+        if (k < length)
+        {
+            const int ticked = k;
+            v.env2.tickBlock (&c.envelope2[ticked][slot], length - ticked, slotCount);
 
-        for (k = ticked; k < length; ++k)
-            c.envelope2[k][slot] *= 1.4f;
+            for (k = ticked; k < length; ++k)
+                c.envelope2[k][slot] *= 1.4f;
+        }
 
         v.env1.tickBlock (&c.amplitude[0][slot], length, slotCount);
     }
