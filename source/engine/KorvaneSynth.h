@@ -22,8 +22,9 @@ namespace korvane
     and a filter, one shared LFO, and the output stage.
 
     Built for one sample rate; every buffer is allocated by the constructor, and
-    nothing afterwards allocates, locks or throws. Driven one sample at a time
-    with nextSample(); parameters arrive as integers through setParameter(). */
+    nothing afterwards allocates, locks or throws. Driven a block at a time with
+    render() (or a sample at a time with nextSample(), which gives the same samples);
+    notes and parameters (as integers, through setParameter()) arrive between calls. */
 class KorvaneSynth
 {
 public:
