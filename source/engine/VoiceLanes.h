@@ -18,7 +18,14 @@
     compilers build the portable forms only. */
 
 #if defined(__x86_64__) && defined(__GNUC__) && ! defined(__clang__)
- #define KORVANE_LANE_CLONES __attribute__ ((target_clones ("avx2", "default")))
+ // Clones are picked by resolvers that run while the program is being loaded, before a
+ // sanitizer's runtime is ready to see their instrumented code, so sanitizer builds
+ // keep one baseline copy.
+ #if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+  #define KORVANE_LANE_CLONES
+ #else
+  #define KORVANE_LANE_CLONES __attribute__ ((target_clones ("avx2", "default")))
+ #endif
  #define KORVANE_AVX2_LANES 1
  #define KORVANE_AVX2_INLINE inline __attribute__ ((target ("avx2"), always_inline))
  #include <immintrin.h>
