@@ -48,7 +48,6 @@ constexpr int width = 4;
 typedef float Floats __attribute__ ((vector_size (16)));
 typedef double Doubles __attribute__ ((vector_size (32)));
 typedef int Ints __attribute__ ((vector_size (16)));
-typedef decltype (Floats {} < Floats {}) FloatMask;
 typedef decltype (Doubles {} < Doubles {}) DoubleMask;
 
 // Eight lanes, for kernels whose chains are too long to keep the processor busy with four.
@@ -95,7 +94,6 @@ KORVANE_LANE_INLINE Vector flushTiny (Vector x) noexcept
     return isTiny (x) ? Vector {} : x;
 }
 
-KORVANE_LANE_INLINE bool anyLane (FloatMask m) noexcept     { return (m[0] | m[1] | m[2] | m[3]) != 0; }
 KORVANE_LANE_INLINE bool anyLane (DoubleMask m) noexcept    { return (m[0] | m[1] | m[2] | m[3]) != 0; }
 
 } // namespace korvane::lanes

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <initializer_list>
 #include <vector>
 
 using namespace korvane;
@@ -59,6 +60,22 @@ const MixCase mixCases[] = {
     { "second only", { false, true, 0.5f, 0.9f } },
 };
 
+/** Between stretches, as the engine may: a window moved far below the read positions,
+    then silence long enough to reach the flushes, then sound again. */
+void changeBetweenStretches (int round, const MixCase& mixCase, OscillatorMix& mix,
+                             std::initializer_list<VoiceOscillators*> sections)
+{
+    if (round == 20)
+        for (auto* s : sections)
+            s->osc1.setPulsePosition (0.0f);
+
+    if (round == 30)
+        mix.level1 = mix.level2 = 0.0f;
+
+    if (round == 50)
+        mix = mixCase.mix;
+}
+
 } // namespace
 
 TEST (VoiceLanes, OscillatorSectionsMatchEachSectionAlone)
@@ -80,18 +97,8 @@ TEST (VoiceLanes, OscillatorSectionsMatchEachSectionAlone)
 
             for (int round = 0; round < 60; ++round)
             {
-                // Between stretches, as the engine may: a window moved far below the
-                // read positions, and silence long enough to reach the flushes.
-                if (round == 20)
-                    for (int l = 0; l < count; ++l)
-                        for (auto* s : { &alone[(size_t) l], &lanes[(size_t) l] })
-                            s->osc1.setPulsePosition (0.0f);
-
-                if (round == 30)
-                    mix.level1 = mix.level2 = 0.0f;
-
-                if (round == 50)
-                    mix = mixCase.mix;
+                for (int l = 0; l < count; ++l)
+                    changeBetweenStretches (round, mixCase, mix, { &alone[(size_t) l], &lanes[(size_t) l] });
 
                 const int length = stretchLengths[round % std::size (stretchLengths)];
                 float out[32][VoiceOscillators::maxLaneSections];
@@ -142,15 +149,7 @@ TEST (VoiceLanes, ALoneSectionRenderedSteadilyMatchesItsPlainSamples)
 
             for (int round = 0; round < 60; ++round)
             {
-                if (round == 20)
-                    for (auto* s : { &alone, &steady })
-                        s->osc1.setPulsePosition (0.0f);
-
-                if (round == 30)
-                    mix.level1 = mix.level2 = 0.0f;
-
-                if (round == 50)
-                    mix = mixCase.mix;
+                changeBetweenStretches (round, mixCase, mix, { &alone, &steady });
 
                 const int length = stretchLengths[round % std::size (stretchLengths)];
                 float out[32][2];
