@@ -49,14 +49,6 @@ namespace
         }
     };
 
-    /** A row's values for the lanes. */
-    template <typename Vector, typename Element>
-    KORVANE_LANE_INLINE Vector load (const Element* row) noexcept
-    {
-        Vector v;
-        std::memcpy (&v, row, sizeof (v));
-        return v;
-    }
 }
 
 KORVANE_LANE_CLONES
@@ -91,7 +83,7 @@ void ClassicFilter::processLanes (ClassicFilter* const* filters, int count, cons
 
     for (int i = 0; i < length; ++i)
     {
-        const FilterFloats x = load<FilterFloats> (input + i * stride);
+        const FilterFloats x = loadRow<FilterFloats> (input + i * stride);
         const FilterFloats driveIn = x + floats (0.4f) * inputMemory;
         inputMemory = flushTiny (driveIn);
 
@@ -116,7 +108,7 @@ void ClassicFilter::processLanes (ClassicFilter* const* filters, int count, cons
         {
             Doubles& bandHalf = band.half[half];
             Doubles& lowHalf = low.half[half];
-            const Doubles integrator = load<Doubles> (coefficients + i * stride + 4 * half);
+            const Doubles integrator = loadRow<Doubles> (coefficients + i * stride + 4 * half);
             const Doubles hp = filterIn.half[half] - (damping * bandHalf + lowHalf);
             bandHalf = flushTiny (bandHalf + integrator * hp);
             lowHalf = flushLowState (lowHalf + integrator * bandHalf, integrator);
@@ -124,7 +116,7 @@ void ClassicFilter::processLanes (ClassicFilter* const* filters, int count, cons
         }
 
         output = flushTiny (chosen.toFloats());
-        const FilterFloats scaled = output * load<FilterFloats> (gain + i * stride);
+        const FilterFloats scaled = output * loadRow<FilterFloats> (gain + i * stride);
         std::memcpy (out + i * stride, &scaled, sizeof (scaled));
     }
 

@@ -95,12 +95,7 @@ void VoiceOscillators::renderSteady (const OscillatorMix& mix, int length, float
     {
         // nextFourPair() and decimate() with the read positions and the decimation
         // states kept in registers through the stretch.
-        __m128d p = _mm_set_pd (osc2.position, osc1.position);
-        const __m128d step = _mm_set_pd (osc2.increment, osc1.increment);
-        const __m128d loopEnds = _mm_set_pd (osc2.loopEndAsDouble, osc1.loopEndAsDouble);
-        const __m128d loopLengths = _mm_set_pd (osc2.loopLengthAsDouble, osc1.loopLengthAsDouble);
-        const float* const table1 = osc1.table;
-        const float* const table2 = osc2.table;
+        WavePlayer::PairReader reader (osc1, osc2);
         const __m128 levels = _mm_setr_ps (mix.level1, mix.level2, 0.0f, 0.0f);
         double y1 = decimation1, y2 = decimation2;
 
@@ -111,24 +106,7 @@ void VoiceOscillators::renderSteady (const OscillatorMix& mix, int length, float
             #pragma GCC unroll 4
             for (int sub = 0; sub < 4; ++sub)
             {
-                for (;;)
-                {
-                    const __m128d past = _mm_cmple_pd (loopEnds, p);
-
-                    if (_mm_movemask_pd (past) == 0)
-                        break;
-
-                    p = _mm_sub_pd (p, _mm_and_pd (past, loopLengths));
-                }
-
-                const __m128i index = _mm_cvttpd_epi32 (p);
-                const __m128 frac = _mm_cvtpd_ps (_mm_sub_pd (p, _mm_cvtepi32_pd (index)));
-                const int i1 = _mm_cvtsi128_si32 (index);
-                const int i2 = _mm_cvtsi128_si32 (_mm_shuffle_epi32 (index, 1));
-                const __m128 left = _mm_unpacklo_ps (_mm_load_ss (table1 + i1), _mm_load_ss (table2 + i2));
-                const __m128 right = _mm_unpacklo_ps (_mm_load_ss (table1 + i1 + 1), _mm_load_ss (table2 + i2 + 1));
-                const __m128 s = _mm_mul_ps (_mm_add_ps (left, _mm_mul_ps (_mm_sub_ps (right, left), frac)), levels);
-                p = _mm_add_pd (p, step);
+                const __m128 s = _mm_mul_ps (reader.read(), levels);
 
                 // The mix as mixFour() forms it: (0 + osc 1) + osc 2.
                 x[sub] = (double) ((0.0f + _mm_cvtss_f32 (s)) + _mm_cvtss_f32 (_mm_shuffle_ps (s, s, 1)));
@@ -137,8 +115,7 @@ void VoiceOscillators::renderSteady (const OscillatorMix& mix, int length, float
             out[k * stride] = decimateChain (x, coefficient, y1, y2);
         }
 
-        osc1.position = _mm_cvtsd_f64 (p);
-        osc2.position = _mm_cvtsd_f64 (_mm_unpackhi_pd (p, p));
+        reader.storePositions (osc1, osc2);
         decimation1 = y1;
         decimation2 = y2;
         return;

@@ -2,6 +2,7 @@
 
 #include "DspUtil.h"
 
+#include <cstring>
 #include <type_traits>
 #include <utility>
 
@@ -92,6 +93,15 @@ template <typename Vector>
 KORVANE_LANE_INLINE Vector flushTiny (Vector x) noexcept
 {
     return isTiny (x) ? Vector {} : x;
+}
+
+/** The values of consecutive lanes from a row of the engine's stretch buffers. */
+template <typename Vector, typename Element>
+KORVANE_LANE_INLINE Vector loadRow (const Element* row) noexcept
+{
+    Vector v;
+    std::memcpy (&v, row, sizeof (v));
+    return v;
 }
 
 KORVANE_LANE_INLINE bool anyLane (DoubleMask m) noexcept    { return (m[0] | m[1] | m[2] | m[3]) != 0; }

@@ -153,22 +153,23 @@ public:
     }
 
    #if KORVANE_PAIRED_OSCILLATORS
-    /** The next four samples of two players that both hasSteadyTable(), as vectors of
-        samples 0..3 of each: exactly what nextFour() gives each, with the two players'
-        position and interpolation arithmetic sharing vector instructions (lane 0 is
-        player a, lane 1 player b, each lane the same operations in the same order). */
-    static void nextFourPair (WavePlayer& a, WavePlayer& b, __m128& samplesA, __m128& samplesB) noexcept
+    /** Two players read side by side, their positions held in a vector register: lane 0
+        is player a, lane 1 player b, each lane with readAndAdvance()'s operations in the
+        same order. Both players must hasSteadyTable(). */
+    struct PairReader
     {
-        __m128d p = _mm_set_pd (b.position, a.position);
-        const __m128d step = _mm_set_pd (b.increment, a.increment);
-        const __m128d loopEnds = _mm_set_pd (b.loopEndAsDouble, a.loopEndAsDouble);
-        const __m128d loopLengths = _mm_set_pd (b.loopLengthAsDouble, a.loopLengthAsDouble);
-        const float* const tableA = a.table;
-        const float* const tableB = b.table;
-        __m128 s[4];
+        PairReader (const WavePlayer& a, const WavePlayer& b) noexcept
+            : p (_mm_set_pd (b.position, a.position)),
+              step (_mm_set_pd (b.increment, a.increment)),
+              loopEnds (_mm_set_pd (b.loopEndAsDouble, a.loopEndAsDouble)),
+              loopLengths (_mm_set_pd (b.loopLengthAsDouble, a.loopLengthAsDouble)),
+              tableA (a.table),
+              tableB (b.table)
+        {
+        }
 
-        #pragma GCC unroll 4
-        for (int k = 0; k < 4; ++k)
+        /** The next sample of each player, in lanes 0 and 1. */
+        __m128 read() noexcept
         {
             for (;;)
             {
@@ -186,12 +187,36 @@ public:
             const int ib = _mm_cvtsi128_si32 (_mm_shuffle_epi32 (index, 1));
             const __m128 left = _mm_unpacklo_ps (_mm_load_ss (tableA + ia), _mm_load_ss (tableB + ib));
             const __m128 right = _mm_unpacklo_ps (_mm_load_ss (tableA + ia + 1), _mm_load_ss (tableB + ib + 1));
-            s[k] = _mm_add_ps (left, _mm_mul_ps (_mm_sub_ps (right, left), frac));
             p = _mm_add_pd (p, step);
+            return _mm_add_ps (left, _mm_mul_ps (_mm_sub_ps (right, left), frac));
         }
 
-        a.position = _mm_cvtsd_f64 (p);
-        b.position = _mm_cvtsd_f64 (_mm_unpackhi_pd (p, p));
+        /** Gives the players their read positions back. */
+        void storePositions (WavePlayer& a, WavePlayer& b) const noexcept
+        {
+            a.position = _mm_cvtsd_f64 (p);
+            b.position = _mm_cvtsd_f64 (_mm_unpackhi_pd (p, p));
+        }
+
+        __m128d p;
+        const __m128d step, loopEnds, loopLengths;
+        const float* const tableA;
+        const float* const tableB;
+    };
+
+    /** The next four samples of two players that both hasSteadyTable(), as vectors of
+        samples 0..3 of each: exactly what nextFour() gives each, with the two players'
+        position and interpolation arithmetic sharing vector instructions. */
+    static void nextFourPair (WavePlayer& a, WavePlayer& b, __m128& samplesA, __m128& samplesB) noexcept
+    {
+        PairReader reader (a, b);
+        __m128 s[4];
+
+        #pragma GCC unroll 4
+        for (int k = 0; k < 4; ++k)
+            s[k] = reader.read();
+
+        reader.storePositions (a, b);
 
         const __m128 first = _mm_movelh_ps (s[0], s[1]);
         const __m128 second = _mm_movelh_ps (s[2], s[3]);

@@ -13,17 +13,6 @@ namespace korvane
 
 using namespace lanes;
 
-namespace
-{
-    template <typename Vector, typename Element>
-    KORVANE_LANE_INLINE Vector load (const Element* row) noexcept
-    {
-        Vector v;
-        std::memcpy (&v, row, sizeof (v));
-        return v;
-    }
-}
-
 KORVANE_LANE_CLONES
 void ZdfFilter::processLanes (ZdfFilter* const* filters, int count, int mode, const float* input,
                               const CoefficientRows& coefficients, const float* gain, float* out, int stride,
@@ -43,15 +32,15 @@ void ZdfFilter::processLanes (ZdfFilter* const* filters, int count, int mode, co
     for (int i = 0; i < length; ++i)
     {
         const int row = i * stride;
-        const Floats8 x8 = load<Floats8> (input + row);
+        const Floats8 x8 = loadRow<Floats8> (input + row);
         Floats result[2];
 
         for (int half = 0; half < 2; ++half)
         {
             const int at = row + 4 * half;
-            const Doubles a1 = load<Doubles> (coefficients.a1 + at);
-            const Doubles a2 = load<Doubles> (coefficients.a2 + at);
-            const Doubles a3 = load<Doubles> (coefficients.a3 + at);
+            const Doubles a1 = loadRow<Doubles> (coefficients.a1 + at);
+            const Doubles a2 = loadRow<Doubles> (coefficients.a2 + at);
+            const Doubles a3 = loadRow<Doubles> (coefficients.a3 + at);
             const Doubles x = __builtin_convertvector (half == 0 ? __builtin_shufflevector (x8, x8, 0, 1, 2, 3)
                                                                  : __builtin_shufflevector (x8, x8, 4, 5, 6, 7), Doubles);
             Doubles bandOut {}, lowOut {};
@@ -75,7 +64,7 @@ void ZdfFilter::processLanes (ZdfFilter* const* filters, int count, int mode, co
             else if (mode == 1)
                 chosen = bandOut;
             else
-                chosen = x - load<Doubles> (coefficients.damping + at) * bandOut - lowOut;
+                chosen = x - loadRow<Doubles> (coefficients.damping + at) * bandOut - lowOut;
 
             result[half] = flushTiny (__builtin_convertvector (chosen * splat (1.2), Floats));
         }
@@ -83,7 +72,7 @@ void ZdfFilter::processLanes (ZdfFilter* const* filters, int count, int mode, co
         // Any other mode gives silence while the states run on, as process() does.
         const Floats8 y = (mode >= 0 && mode <= 2) ? __builtin_shufflevector (result[0], result[1], 0, 1, 2, 3, 4, 5, 6, 7)
                                                    : Floats8 {};
-        const Floats8 scaled = y * load<Floats8> (gain + row);
+        const Floats8 scaled = y * loadRow<Floats8> (gain + row);
         std::memcpy (out + row, &scaled, sizeof (scaled));
     }
 
