@@ -1,6 +1,7 @@
 #include "ClassicFilter.h"
 
 #include "DspUtil.h"
+#include "VoiceLanes.h"
 #include "NoteTable.h"
 
 #include <algorithm>
@@ -108,8 +109,9 @@ float ClassicFilter::process (float x) noexcept
     return lastOutput;
 }
 
+KORVANE_LANE_CLONES
 void ClassicFilter::processAndAdd (const float* input, const float* control, int updatePhase,
-                             const float* gain, float* sum, int numSamples) noexcept
+                             const float* gain, float* sum, int numSamples, int stride) noexcept
 {
     // A local copy keeps the state in registers through the loop.
     ClassicFilter f = *this;
@@ -117,12 +119,12 @@ void ClassicFilter::processAndAdd (const float* input, const float* control, int
     for (int i = 0, phase = 0; i < numSamples; ++i)
     {
         if (phase == updatePhase)
-            f.updateCutoff (control[i]);
+            f.updateCutoff (control[i * stride]);
 
         if (++phase == 3)
             phase = 0;
 
-        sum[i] += f.process (input[i]) * gain[i];
+        sum[i] += f.process (input[i * stride]) * gain[i * stride];
     }
 
     *this = f;

@@ -71,10 +71,11 @@ public:
     float process (float x) noexcept;
 
     /** numSamples samples of a voice: before sample i with i % 3 == updatePhase the
-        cutoff follows control[i], and the output times gain[i] is added to sum[i].
-        Exactly what the single-sample calls give. */
+        cutoff follows control[i * stride], and the output times gain[i * stride] is
+        added to sum[i]; the input is input[i * stride]. Exactly what the single-sample
+        calls give. */
     void processAndAdd (const float* input, const float* control, int updatePhase,
-                        const float* gain, float* sum, int numSamples) noexcept;
+                        const float* gain, float* sum, int numSamples, int stride = 1) noexcept;
 
     /** Whether processLanes() can run this filter: a mode of 0..2. */
     bool canProcessLanes() const noexcept    { return mode >= 0 && mode <= 2; }

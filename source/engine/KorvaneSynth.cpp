@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "DspUtil.h"
+#include "VoiceLanes.h"
 #include "NoteTable.h"
 
 namespace korvane
@@ -88,6 +89,7 @@ void VoiceOscillators::nextSampleTwo (VoiceOscillators& a, VoiceOscillators& b, 
    #endif
 }
 
+KORVANE_LANE_CLONES
 void VoiceOscillators::renderSteady (const OscillatorMix& mix, int length, float* out, int stride) noexcept
 {
    #if KORVANE_PAIRED_OSCILLATORS

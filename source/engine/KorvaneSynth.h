@@ -118,8 +118,6 @@ private:
         alignas (32) float voiceOutput[maxChunkLength][slotCount] {};  // filtered, times envelope 1
         float lfoOutput[maxChunkLength] {};                            // at samples with a filter update
         float lfoFactor[maxChunkLength] {};
-        float sum[maxChunkLength] {};
-        float column[3][maxChunkLength] {};                            // one slot's rows, for the one-voice paths
         int voiceOfSlot[numVoiceSlots] {};
         int slotsInUse = 0;
     };
@@ -137,10 +135,10 @@ private:
     bool renderOscillatorLanes (int length) noexcept;
     void renderOscillatorsOneByOne (int length) noexcept;
     void runCutoffControl (int length) noexcept;
-    void filterAndSum (int length) noexcept;
+    void filterAndSum (float* sum, int length) noexcept;
     void filterClassicLanes (int length) noexcept;
     void filterZdfLanes (int length) noexcept;
-    void filterOneByOne (int length) noexcept;
+    void filterOneByOne (float* sum, int length) noexcept;
 
     /** Whether the classic filters run in lanes (the engine sets every voice's filter alike). */
     bool classicLanes() const noexcept

@@ -99,9 +99,7 @@ int KorvaneSynth::renderChunk (float* out, int length) noexcept
     length = runLfo (length);
     renderSources (length);
     runCutoffControl (length);
-    filterAndSum (length);
-
-    std::copy (c.sum, c.sum + length, out);
+    filterAndSum (out, length);
     output->processBlock (out, length, random);
     return length;
 }
@@ -143,47 +141,56 @@ int KorvaneSynth::runLfo (int length) noexcept
     for (auto bits = soundingVoices; bits != 0; bits &= bits - 1)
         updateResidues |= 1u << ((3 - voices[__builtin_ctz (bits)].filterUpdateCounter) % 3);
 
+    // The synced increment follows settings that stay put while the engine renders:
+    // set once, it serves every step of the stretch.
+    if (lfoSynced)
+        lfo.setIncrement (Lfo::syncedIncrement (lfoRate, tempo, sampleRate));
+
     // The output stage draws from the same random source after the LFO of each
     // sample. Here the LFO steps of the whole stretch come first, so the stretch ends
     // before an LFO draw that would follow a draw of the echo.
-    const int echoDraw = output->callsBeforeRandomDraw (length);
+    const int echoDraw = lfo.drawsRandom() ? output->callsBeforeRandomDraw (length) : length;
+
+    // A local copy keeps the LFO in registers through the loop.
+    Lfo local = lfo;
 
     for (int i = 0, residue = 0; i < length; ++i)
     {
         if (i > echoDraw)
         {
-            const Lfo lfoBefore = lfo;
+            const Lfo before = local;
             const RandomSource randomBefore = random;
-            stepLfo();
+            local.advance (random);
 
             if (! random.sameState (randomBefore))
             {
-                lfo = lfoBefore;
+                lfo = before;
                 random = randomBefore;
                 return i;
             }
         }
         else
         {
-            stepLfo();
+            local.advance (random);
         }
 
         // With no pitch depth the factor is exactly 1 for any finite LFO output, which
         // the phase tells without working a sine out.
         float factor = 1.0f;
 
-        if (lfoPitchDepth != 0.0f || ! std::isfinite (lfo.getPhase()))
-            factor = 1.0f + lfoPitchDepth * lfo.currentOutput() / NoteTable::get()[12];
+        if (lfoPitchDepth != 0.0f || ! std::isfinite (local.getPhase()))
+            factor = 1.0f + lfoPitchDepth * local.currentOutput() / NoteTable::get()[12];
 
         chunk->lfoFactor[i] = factor;
 
         if ((updateResidues >> residue) & 1)
-            chunk->lfoOutput[i] = lfo.currentOutput();
+            chunk->lfoOutput[i] = local.currentOutput();
 
         if (++residue == 3)
             residue = 0;
     }
 
+    lfo = local;
     return length;
 }
 
@@ -313,6 +320,17 @@ void KorvaneSynth::runCutoffControl (int length) noexcept
     auto& c = *chunk;
     const bool classic = classicLanes();
     const bool zdf = zdfLanes();
+
+    if (c.slotsInUse == 1 && ! classic && ! zdf)
+    {
+        // A lone voice's filter takes the control values at its updates and works
+        // out its coefficients itself.
+        for (int k = (3 - voices[c.voiceOfSlot[0]].filterUpdateCounter) % 3; k < length; k += 3)
+            c.control[k][0] = cutoff.update (c.envelope2[k][0], c.lfoOutput[k]);
+
+        return;
+    }
+
     int counters[numVoiceSlots];
     double coefficients[numVoiceSlots];
     ClassicFilter* filters[numVoiceSlots];
@@ -358,7 +376,7 @@ void KorvaneSynth::runCutoffControl (int length) noexcept
     }
 }
 
-void KorvaneSynth::filterAndSum (int length) noexcept
+void KorvaneSynth::filterAndSum (float* sum, int length) noexcept
 {
     auto& c = *chunk;
 
@@ -367,17 +385,17 @@ void KorvaneSynth::filterAndSum (int length) noexcept
     else if (zdfLanes())
         filterZdfLanes (length);
     else
-        filterOneByOne (length);
+        return filterOneByOne (sum, length);
 
     // The sum in voice order, as the voices would add up one sample at a time.
     for (int k = 0; k < length; ++k)
     {
-        float sum = 0.0f;
+        float voiceSum = 0.0f;
 
         for (int slot = 0; slot < c.slotsInUse; ++slot)
-            sum += c.voiceOutput[k][slot];
+            voiceSum += c.voiceOutput[k][slot];
 
-        c.sum[k] = sum;
+        sum[k] = voiceSum;
     }
 }
 
@@ -429,39 +447,27 @@ void KorvaneSynth::filterZdfLanes (int length) noexcept
     }
 }
 
-void KorvaneSynth::filterOneByOne (int length) noexcept
+void KorvaneSynth::filterOneByOne (float* sum, int length) noexcept
 {
     auto& c = *chunk;
-    float* const input = c.column[0];
-    float* const control = c.column[1];
-    float* const gain = c.column[2];
+
+    // Each voice adds its output to the sum in voice order, as the sum of the lane
+    // paths does; the first adds to +0, which gives its outputs themselves (an output
+    // of -0 becomes +0, as it does there).
+    std::fill (sum, sum + length, 0.0f);
 
     for (int slot = 0; slot < c.slotsInUse; ++slot)
     {
         auto& v = voices[c.voiceOfSlot[slot]];
-
-        for (int k = 0; k < length; ++k)
-        {
-            input[k] = c.sources[k][slot];
-            control[k] = c.control[k][slot];
-            gain[k] = c.amplitude[k][slot];
-            c.voiceOutput[k][slot] = 0.0f;
-        }
-
         const int counter = v.filterUpdateCounter;
         const int updatePhase = (3 - counter) % 3;
-        float* out = c.sum;
-        std::fill (out, out + length, 0.0f);
 
-        // processAndAdd() adds to +0, which gives each output itself (an output of -0
-        // becomes +0, which the voice sum, starting at +0, does anyway).
         if (filterQuality < 2)
-            v.filter.processAndAdd (input, control, updatePhase, gain, out, length);
+            v.filter.processAndAdd (&c.sources[0][slot], &c.control[0][slot], updatePhase,
+                                    &c.amplitude[0][slot], sum, length, slotCount);
         else
-            v.zdf.processAndAdd (input, control, updatePhase, resonance, filterMode, gain, out, length);
-
-        for (int k = 0; k < length; ++k)
-            c.voiceOutput[k][slot] = out[k];
+            v.zdf.processAndAdd (&c.sources[0][slot], &c.control[0][slot], updatePhase, resonance, filterMode,
+                                 &c.amplitude[0][slot], sum, length, slotCount);
 
         v.filterUpdateCounter = (counter + length) % 3;
     }

@@ -95,6 +95,9 @@ public:
     float getOutput() const noexcept      { return sinePending ? std::sin (phase) : output; }
     float getHeld() const noexcept        { return held; }
 
+    /** Whether steps of the current shape draw from the random source. */
+    bool drawsRandom() const noexcept     { return shape == noise || shape == sampleAndHold; }
+
 private:
     void stepBouncing() noexcept;
 
@@ -106,5 +109,90 @@ private:
     float held = 0.0f;
     bool sinePending = false;   // output is sin (phase), not yet worked out
 };
+
+// Inline: the engine steps its LFO every sample.
+inline void Lfo::stepBouncing() noexcept
+{
+    if (rising)
+    {
+        phase += increment;
+
+        if (phase >= 1.0f)
+        {
+            phase -= increment;
+            rising = false;
+        }
+    }
+    else
+    {
+        phase -= increment;
+
+        if (phase <= -1.0f)
+        {
+            phase += increment;
+            rising = true;
+        }
+    }
+}
+
+inline void Lfo::advance (RandomSource& random) noexcept
+{
+    sinePending = false;
+
+    switch (shape)
+    {
+        case triangle:
+            stepBouncing();
+            output = phase;
+            break;
+
+        case rampUp:
+            phase += increment;
+
+            if (phase >= 2.0f)
+                phase = -2.0f;
+
+            output = phase * 0.5f;
+            break;
+
+        case square:
+            stepBouncing();
+            output = phase < 0.0f ? -1.0f : 1.0f;
+            break;
+
+        case rampDown:
+            phase -= increment;
+
+            if (phase <= -2.0f)
+                phase = 2.0f;
+
+            output = phase * 0.5f;
+            break;
+
+        case sine:
+            stepBouncing();
+            sinePending = true;
+            break;
+
+        case noise:
+            output = random.nextBipolar();
+            break;
+
+        case sampleAndHold:
+            phase += increment;
+
+            if (phase >= 2.0f)
+            {
+                phase = -2.0f;
+                held = random.nextBipolar();
+            }
+
+            output = held;
+            break;
+
+        default:
+            break;
+    }
+}
 
 } // namespace korvane

@@ -1,4 +1,5 @@
 #include "OutputStage.h"
+#include "VoiceLanes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -106,6 +107,7 @@ bool OutputStage::isPlain() const noexcept
         && presenceWanted == presenceSwitch.isActive();
 }
 
+KORVANE_LANE_CLONES
 void OutputStage::processBlock (float* samples, int numSamples, RandomSource& random) noexcept
 {
     if (! isPlain())

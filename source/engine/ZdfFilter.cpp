@@ -1,6 +1,7 @@
 #include "ZdfFilter.h"
 
 #include "DspUtil.h"
+#include "VoiceLanes.h"
 #include "NoteTable.h"
 
 #include <algorithm>
@@ -108,8 +109,9 @@ float ZdfFilter::process (float input, int mode) noexcept
     return flushTiny ((float) (out * 1.2));
 }
 
+KORVANE_LANE_CLONES
 void ZdfFilter::processAndAdd (const float* input, const float* control, int updatePhase, float resonance, int mode,
-                             const float* gain, float* sum, int numSamples) noexcept
+                             const float* gain, float* sum, int numSamples, int stride) noexcept
 {
     // A local copy keeps the state in registers through the loop.
     ZdfFilter f = *this;
@@ -117,12 +119,12 @@ void ZdfFilter::processAndAdd (const float* input, const float* control, int upd
     for (int i = 0, phase = 0; i < numSamples; ++i)
     {
         if (phase == updatePhase)
-            f.updateCoefficients (control[i], resonance);
+            f.updateCoefficients (control[i * stride], resonance);
 
         if (++phase == 3)
             phase = 0;
 
-        sum[i] += f.process (input[i], mode) * gain[i];
+        sum[i] += f.process (input[i * stride], mode) * gain[i * stride];
     }
 
     *this = f;

@@ -43,11 +43,11 @@ public:
     float process (float x, int mode) noexcept;
 
     /** numSamples samples of a voice: before sample i with i % 3 == updatePhase the
-        cutoff follows control[i], and the output times gain[i] is added to sum[i].
-        resonance and mode are as for updateCoefficients() and process().
-        Exactly what the single-sample calls give. */
+        cutoff follows control[i * stride], and the output times gain[i * stride] is
+        added to sum[i]; the input is input[i * stride]. resonance and mode are as for
+        updateCoefficients() and process(). Exactly what the single-sample calls give. */
     void processAndAdd (const float* input, const float* control, int updatePhase, float resonance, int mode,
-                        const float* gain, float* sum, int numSamples) noexcept;
+                        const float* gain, float* sum, int numSamples, int stride = 1) noexcept;
 
     /** Filters processLanes() runs side by side. */
     static constexpr int maxLanes = 8;
