@@ -1,8 +1,8 @@
 #include "ClassicFilter.h"
 
 #include "DspUtil.h"
-#include "VoiceLanes.h"
 #include "NoteTable.h"
+#include "VoiceLanes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,10 +71,54 @@ void ClassicFilter::updateStabilityLimit() noexcept
     stableLimit = kStabilityMargin * (std::sqrt (k * k + 4.0) - k);
 }
 
-float ClassicFilter::process (float x) noexcept
+/** The flushes of process(): states below kTinyThreshold go to 0. */
+struct ClassicFilter::Flushes
+{
+    template <typename Type>
+    static Type state (Type x) noexcept                       { return flushTiny (x); }
+
+    template <typename Type>
+    static Type lowState (Type low, Type coefficient) noexcept { return flushLowState (low, coefficient); }
+};
+
+/** Instead of flushing, keeps the smallest magnitude each flush would test (a NaN
+    never replaces it): while none is below kTinyThreshold the flushes would have
+    changed nothing. */
+struct ClassicFilter::TinyWatch
+{
+    float smallest = kTinyThreshold;
+    double smallestDouble = (double) kTinyThreshold;
+
+    float state (float x) noexcept
+    {
+        smallest = std::min (smallest, std::abs (x));
+        return x;
+    }
+
+    double state (double x) noexcept
+    {
+        smallestDouble = std::min (smallestDouble, std::abs (x));
+        return x;
+    }
+
+    template <typename Type>
+    Type lowState (Type low, Type coefficient) noexcept
+    {
+        state (low * coefficient);
+        return low;
+    }
+
+    bool sawTiny() const noexcept
+    {
+        return smallest < kTinyThreshold || smallestDouble < (double) kTinyThreshold;
+    }
+};
+
+template <typename Keep>
+KORVANE_LANE_INLINE float ClassicFilter::filterSample (float x, int outputMode, Keep& keep) noexcept
 {
     const float in = x + 0.4f * inputMemory;
-    inputMemory = flushTiny (in);
+    inputMemory = keep.state (in);
 
     // Soft clip: a parabola up to ±2w, flat at ±w beyond.
     float driven;
@@ -87,47 +131,107 @@ float ClassicFilter::process (float x) noexcept
     driven *= crunch;
 
     const float u = driven - dcState;
-    dcState = flushTiny (dcState + dcCoefficient * u);
+    dcState = keep.state (dcState + dcCoefficient * u);
 
     const float h = u - 0.4f * colourBand - colourLow;
-    colourBand = flushTiny (colourBand + colourCoefficient * h);
-    colourLow = flushLowState (colourLow + colourCoefficient * colourBand, colourCoefficient);
+    colourBand = keep.state (colourBand + colourCoefficient * h);
+    colourLow = keep.lowState (colourLow + colourCoefficient * colourBand, colourCoefficient);
 
     const double input = (double) (u + 0.16f * colourBand);
     const double hp = input - ((double) damping * band + low);
-    band = flushTiny (band + g * hp);
-    low = flushLowState (low + g * band, g);
+    band = keep.state (band + g * hp);
+    low = keep.lowState (low + g * band, g);
 
-    switch (mode)
+    switch (outputMode)
     {
-        case 0:  lastOutput = flushTiny ((float) low);  break;
-        case 1:  lastOutput = flushTiny ((float) band); break;
-        case 2:  lastOutput = flushTiny ((float) hp);   break;
+        case 0:  lastOutput = keep.state ((float) low);  break;
+        case 1:  lastOutput = keep.state ((float) band); break;
+        case 2:  lastOutput = keep.state ((float) hp);   break;
         default: break;
     }
 
     return lastOutput;
 }
 
-KORVANE_LANE_CLONES
-void ClassicFilter::processAndAdd (const float* input, const float* control, int updatePhase,
-                             const float* gain, float* sum, int numSamples, int stride) noexcept
+float ClassicFilter::process (float x) noexcept
 {
-    // A local copy keeps the state in registers through the loop.
-    ClassicFilter f = *this;
+    Flushes flushes;
+    return filterSample (x, mode, flushes);
+}
+
+template <int Mode>
+KORVANE_LANE_INLINE bool ClassicFilter::processUnflushed (const float* input, const float* control, int updatePhase,
+                                                          const float* gain, float* out, int numSamples,
+                                                          int stride) noexcept
+{
+    TinyWatch watch;
 
     for (int i = 0, phase = 0; i < numSamples; ++i)
     {
         if (phase == updatePhase)
-            f.updateCutoff (control[i * stride]);
+            updateCutoff (control[i * stride]);
 
         if (++phase == 3)
             phase = 0;
 
-        sum[i] += f.process (input[i * stride]) * gain[i * stride];
+        out[i] = filterSample (input[i * stride], Mode, watch) * gain[i * stride];
     }
 
-    *this = f;
+    return ! watch.sawTiny();
+}
+
+KORVANE_LANE_CLONES
+void ClassicFilter::processAndAdd (const float* input, const float* control, int updatePhase,
+                                   const float* gain, float* sum, int numSamples, int stride) noexcept
+{
+    // The flushes change nothing while no state comes near kTinyThreshold, which is
+    // nearly always: pieces run without them, keeping their tests off the feedback
+    // paths, and only a piece that met a tiny value runs again with them.
+    constexpr int pieceLength = 32;
+    float outputs[pieceLength];
+
+    for (int start = 0; start < numSamples; start += pieceLength)
+    {
+        const int length = std::min (pieceLength, numSamples - start);
+        const int phase = (updatePhase + 3 - start % 3) % 3;
+        const float* const in = input + start * stride;
+        const float* const controls = control + start * stride;
+        const float* const gains = gain + start * stride;
+
+        // A local copy keeps the state in registers through the loop.
+        ClassicFilter f = *this;
+        bool done = false;
+
+        switch (mode)
+        {
+            case 0:  done = f.processUnflushed<0> (in, controls, phase, gains, outputs, length, stride); break;
+            case 1:  done = f.processUnflushed<1> (in, controls, phase, gains, outputs, length, stride); break;
+            case 2:  done = f.processUnflushed<2> (in, controls, phase, gains, outputs, length, stride); break;
+            default: break;
+        }
+
+        if (! done)
+        {
+            f = *this;
+            Flushes flushes;
+
+            for (int i = 0, p = 0; i < length; ++i)
+            {
+                if (p == phase)
+                    f.updateCutoff (controls[i * stride]);
+
+                if (++p == 3)
+                    p = 0;
+
+                outputs[i] = f.filterSample (in[i * stride], mode, flushes) * gains[i * stride];
+            }
+        }
+
+        *this = f;
+
+        for (int i = 0; i < length; ++i)
+            sum[start + i] += outputs[i];
+    }
 }
 
 void ClassicFilter::reset() noexcept

@@ -112,6 +112,21 @@ private:
     static constexpr float minCutoffHz = 100.0f;
     static constexpr float maxCutoffHz = 6500.0f;
 
+    struct Flushes;
+    struct TinyWatch;
+
+    /** process() with the output of outputMode, each state passing keep.state()
+        (or keep.lowState() for the low-pass integrators) instead of the flushes. */
+    template <typename Keep>
+    float filterSample (float x, int outputMode, Keep& keep) noexcept;
+
+    /** numSamples outputs times gain of processAndAdd() for mode Mode, to out[0..],
+        without the flushes; false (the state then being of no use) when a flush
+        would have acted. */
+    template <int Mode>
+    bool processUnflushed (const float* input, const float* control, int updatePhase,
+                           const float* gain, float* out, int numSamples, int stride) noexcept;
+
     void updateStabilityLimit() noexcept;
     void updateIntegratorCoefficient() noexcept
     {

@@ -170,7 +170,8 @@ private:
         return decimateFlushingChain (x, coefficient, decimation1, decimation2);
     }
 
-    static float decimateFlushingChain (const double* x, double b, double& y1, double& y2) noexcept
+    // Out of line: rarely run, it would only crowd the loops that inline decimateChain().
+    [[gnu::noinline]] static float decimateFlushingChain (const double* x, double b, double& y1, double& y2) noexcept
     {
         double first = 0.0;
 

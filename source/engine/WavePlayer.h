@@ -185,10 +185,27 @@ public:
             const __m128 frac = _mm_cvtpd_ps (_mm_sub_pd (p, _mm_cvtepi32_pd (index)));
             const int ia = _mm_cvtsi128_si32 (index);
             const int ib = _mm_cvtsi128_si32 (_mm_shuffle_epi32 (index, 1));
-            const __m128 left = _mm_unpacklo_ps (_mm_load_ss (tableA + ia), _mm_load_ss (tableB + ib));
-            const __m128 right = _mm_unpacklo_ps (_mm_load_ss (tableA + ia + 1), _mm_load_ss (tableB + ib + 1));
+
+            // Each player's two neighbouring samples in one load: lanes (a[i], b[i], a[i + 1], b[i + 1]).
+            const __m128 neighbours = _mm_unpacklo_ps (loadTwo (tableA + ia), loadTwo (tableB + ib));
+            const __m128 right = _mm_movehl_ps (neighbours, neighbours);
             p = _mm_add_pd (p, step);
-            return _mm_add_ps (left, _mm_mul_ps (_mm_sub_ps (right, left), frac));
+            return _mm_add_ps (neighbours, _mm_mul_ps (_mm_sub_ps (right, neighbours), frac));
+        }
+
+        /** The next four samples of each player, as vectors of samples 0..3. */
+        void nextFour (__m128& samplesA, __m128& samplesB) noexcept
+        {
+            __m128 s[4];
+
+            #pragma GCC unroll 4
+            for (int k = 0; k < 4; ++k)
+                s[k] = read();
+
+            const __m128 first = _mm_movelh_ps (s[0], s[1]);
+            const __m128 second = _mm_movelh_ps (s[2], s[3]);
+            samplesA = _mm_shuffle_ps (first, second, _MM_SHUFFLE (2, 0, 2, 0));
+            samplesB = _mm_shuffle_ps (first, second, _MM_SHUFFLE (3, 1, 3, 1));
         }
 
         /** Gives the players their read positions back. */
@@ -196,6 +213,12 @@ public:
         {
             a.position = _mm_cvtsd_f64 (p);
             b.position = _mm_cvtsd_f64 (_mm_unpackhi_pd (p, p));
+        }
+
+        /** Samples p[0] and p[1] in lanes 0 and 1. */
+        static __m128 loadTwo (const float* p) noexcept
+        {
+            return _mm_castsi128_ps (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (p)));
         }
 
         __m128d p;
@@ -210,18 +233,8 @@ public:
     static void nextFourPair (WavePlayer& a, WavePlayer& b, __m128& samplesA, __m128& samplesB) noexcept
     {
         PairReader reader (a, b);
-        __m128 s[4];
-
-        #pragma GCC unroll 4
-        for (int k = 0; k < 4; ++k)
-            s[k] = reader.read();
-
+        reader.nextFour (samplesA, samplesB);
         reader.storePositions (a, b);
-
-        const __m128 first = _mm_movelh_ps (s[0], s[1]);
-        const __m128 second = _mm_movelh_ps (s[2], s[3]);
-        samplesA = _mm_shuffle_ps (first, second, _MM_SHUFFLE (2, 0, 2, 0));
-        samplesB = _mm_shuffle_ps (first, second, _MM_SHUFFLE (3, 1, 3, 1));
     }
    #endif
 
