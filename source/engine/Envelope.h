@@ -87,18 +87,20 @@ public:
     /** Advances one sample and returns the new level (>= 0). */
     float tick() noexcept;
 
-    /** numSamples ticks, with the level after each in out[0], out[stride], ... */
-    void tickBlock (float* out, int numSamples, int stride = 1) noexcept
+    /** numSamples ticks, with the level after each in out[0], out[stride], ...,
+        multiplied by scale unless it is 1. */
+    void tickBlock (float* out, int numSamples, int stride = 1, float scale = 1.0f) noexcept
     {
         // A local copy keeps the state in registers through the loop.
         Envelope e = *this;
+        const auto scaled = [scale] (float level) { return scale == 1.0f ? level : level * scale; };
 
         for (int i = 0; i < numSamples; ++i)
         {
             if (e.state == State::sustain)
             {
                 // Sustain holds its level: every further tick gives the same.
-                const float held = e.tick();
+                const float held = scaled (e.tick());
 
                 for (; i < numSamples; ++i)
                     out[i * stride] = held;
@@ -106,7 +108,7 @@ public:
                 break;
             }
 
-            out[i * stride] = e.tick();
+            out[i * stride] = scaled (e.tick());
         }
 
         *this = e;

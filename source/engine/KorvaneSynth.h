@@ -131,6 +131,14 @@ private:
     void stepLfo() noexcept;
     int samplesWhileVoicesSound (int length) const noexcept;
     int runLfo (int length) noexcept;
+
+    template <int Shape>
+    void stepLfoStretch (int length, unsigned updateResidues) noexcept;
+
+    /** Records what the stretch needs of the LFO after its step at sample i: the
+        pitch factor (for lfoPitchDepth, passed in), and the output when a filter
+        update reads it. */
+    inline void recordLfoStep (Lfo& stepped, float pitchDepth, int i, bool outputRead) noexcept;
     void renderSources (int length) noexcept;
     bool renderOscillatorLanes (int length) noexcept;
     void renderOscillatorsOneByOne (int length) noexcept;

@@ -146,10 +146,22 @@ int KorvaneSynth::runLfo (int length) noexcept
     if (lfoSynced)
         lfo.setIncrement (Lfo::syncedIncrement (lfoRate, tempo, sampleRate));
 
+    // Shapes that never draw leave the random source alone: their steps need no
+    // watching, and the shape, known for the whole stretch, is compiled into the loop.
+    switch (lfo.drawsRandom() ? -1 : lfo.getShape())
+    {
+        case Lfo::triangle: stepLfoStretch<Lfo::triangle> (length, updateResidues); return length;
+        case Lfo::rampUp:   stepLfoStretch<Lfo::rampUp> (length, updateResidues);   return length;
+        case Lfo::square:   stepLfoStretch<Lfo::square> (length, updateResidues);   return length;
+        case Lfo::rampDown: stepLfoStretch<Lfo::rampDown> (length, updateResidues); return length;
+        case Lfo::sine:     stepLfoStretch<Lfo::sine> (length, updateResidues);     return length;
+        default:            break;
+    }
+
     // The output stage draws from the same random source after the LFO of each
     // sample. Here the LFO steps of the whole stretch come first, so the stretch ends
     // before an LFO draw that would follow a draw of the echo.
-    const int echoDraw = lfo.drawsRandom() ? output->callsBeforeRandomDraw (length) : length;
+    const int echoDraw = output->callsBeforeRandomDraw (length);
 
     // A local copy keeps the LFO in registers through the loop.
     Lfo local = lfo;
@@ -174,17 +186,7 @@ int KorvaneSynth::runLfo (int length) noexcept
             local.advance (random);
         }
 
-        // With no pitch depth the factor is exactly 1 for any finite LFO output, which
-        // the phase tells without working a sine out.
-        float factor = 1.0f;
-
-        if (lfoPitchDepth != 0.0f || ! std::isfinite (local.getPhase()))
-            factor = 1.0f + lfoPitchDepth * local.currentOutput() / NoteTable::get()[12];
-
-        chunk->lfoFactor[i] = factor;
-
-        if ((updateResidues >> residue) & 1)
-            chunk->lfoOutput[i] = local.currentOutput();
+        recordLfoStep (local, lfoPitchDepth, i, (updateResidues >> residue) & 1);
 
         if (++residue == 3)
             residue = 0;
@@ -192,6 +194,40 @@ int KorvaneSynth::runLfo (int length) noexcept
 
     lfo = local;
     return length;
+}
+
+template <int Shape>
+void KorvaneSynth::stepLfoStretch (int length, unsigned updateResidues) noexcept
+{
+    // A local copy keeps the LFO in registers through the loop.
+    Lfo local = lfo;
+    const float pitchDepth = lfoPitchDepth;
+
+    for (int i = 0, residue = 0; i < length; ++i)
+    {
+        local.advanceAs<Shape> (random);
+        recordLfoStep (local, pitchDepth, i, (updateResidues >> residue) & 1);
+
+        if (++residue == 3)
+            residue = 0;
+    }
+
+    lfo = local;
+}
+
+void KorvaneSynth::recordLfoStep (Lfo& stepped, float pitchDepth, int i, bool outputRead) noexcept
+{
+    // With no pitch depth the factor is exactly 1 for any finite LFO output, which
+    // the phase tells without working a sine out.
+    float factor = 1.0f;
+
+    if (pitchDepth != 0.0f || ! std::isfinite (stepped.getPhase()))
+        factor = 1.0f + pitchDepth * stepped.currentOutput() / NoteTable::get()[12];
+
+    chunk->lfoFactor[i] = factor;
+
+    if (outputRead)
+        chunk->lfoOutput[i] = stepped.currentOutput();
 }
 
 bool KorvaneSynth::renderOscillatorLanes (int length) noexcept
@@ -300,13 +336,7 @@ void KorvaneSynth::renderSources (int length) noexcept
         }
 
         if (k < length)
-        {
-            const int ticked = k;
-            v.env2.tickBlock (&c.envelope2[ticked][slot], length - ticked, slotCount);
-
-            for (k = ticked; k < length; ++k)
-                c.envelope2[k][slot] *= 1.4f;
-        }
+            v.env2.tickBlock (&c.envelope2[k][slot], length - k, slotCount, 1.4f);
 
         v.env1.tickBlock (&c.amplitude[0][slot], length, slotCount);
     }
@@ -321,13 +351,18 @@ void KorvaneSynth::runCutoffControl (int length) noexcept
     const bool classic = classicLanes();
     const bool zdf = zdfLanes();
 
+    // A local copy keeps the control in a register: for all the compiler knows, the
+    // values stored could be its members.
+    CutoffControl control = cutoff;
+
     if (c.slotsInUse == 1 && ! classic && ! zdf)
     {
         // A lone voice's filter takes the control values at its updates and works
         // out its coefficients itself.
         for (int k = (3 - voices[c.voiceOfSlot[0]].filterUpdateCounter) % 3; k < length; k += 3)
-            c.control[k][0] = cutoff.update (c.envelope2[k][0], c.lfoOutput[k]);
+            c.control[k][0] = control.update (c.envelope2[k][0], c.lfoOutput[k]);
 
+        cutoff = control;
         return;
     }
 
@@ -351,7 +386,7 @@ void KorvaneSynth::runCutoffControl (int length) noexcept
         {
             if (counters[slot] == 0)
             {
-                const float s = cutoff.update (c.envelope2[k][slot], c.lfoOutput[k]);
+                const float s = control.update (c.envelope2[k][slot], c.lfoOutput[k]);
                 c.control[k][slot] = s;
 
                 if (classic)
@@ -374,6 +409,8 @@ void KorvaneSynth::runCutoffControl (int length) noexcept
                 zdfFilters[slot]->copyCoefficients (c.zdfA1[k], c.zdfA2[k], c.zdfA3[k], c.zdfDamping[k], slot);
         }
     }
+
+    cutoff = control;
 }
 
 void KorvaneSynth::filterAndSum (float* sum, int length) noexcept

@@ -51,6 +51,10 @@ public:
         skip its cost. */
     void advance (RandomSource& random) noexcept;
 
+    /** advance() for a current shape of Shape, known where it is called. */
+    template <int Shape>
+    void advanceAs (RandomSource& random) noexcept;
+
     /** The output of the last step. */
     float currentOutput() noexcept
     {
@@ -135,11 +139,12 @@ inline void Lfo::stepBouncing() noexcept
     }
 }
 
-inline void Lfo::advance (RandomSource& random) noexcept
+template <int Shape>
+inline void Lfo::advanceAs (RandomSource& random) noexcept
 {
     sinePending = false;
 
-    switch (shape)
+    switch (Shape)
     {
         case triangle:
             stepBouncing();
@@ -192,6 +197,21 @@ inline void Lfo::advance (RandomSource& random) noexcept
 
         default:
             break;
+    }
+}
+
+inline void Lfo::advance (RandomSource& random) noexcept
+{
+    switch (shape)
+    {
+        case triangle:      advanceAs<triangle> (random); break;
+        case rampUp:        advanceAs<rampUp> (random); break;
+        case square:        advanceAs<square> (random); break;
+        case rampDown:      advanceAs<rampDown> (random); break;
+        case sine:          advanceAs<sine> (random); break;
+        case noise:         advanceAs<noise> (random); break;
+        case sampleAndHold: advanceAs<sampleAndHold> (random); break;
+        default:            sinePending = false; break;
     }
 }
 

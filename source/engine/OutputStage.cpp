@@ -123,6 +123,21 @@ void OutputStage::processBlock (float* samples, int numSamples, RandomSource& ra
     const float gain = masterGain.getTargetValue();
     const bool presence = presenceSwitch.isActive();
 
+    // Local copies keep the filter states in registers: for all the compiler knows,
+    // the samples written could be the members.
+    Biquad p1 = presence1, p2 = presence2, p3 = presence3;
+    Biquad o1 = output1, o2 = output2, o3 = output3;
+
+    const auto storeFilters = [&]
+    {
+        presence1 = p1;
+        presence2 = p2;
+        presence3 = p3;
+        output1 = o1;
+        output2 = o2;
+        output3 = o3;
+    };
+
     for (int i = 0; i < numSamples; ++i)
     {
         const float x = samples[i];
@@ -141,13 +156,18 @@ void OutputStage::processBlock (float* samples, int numSamples, RandomSource& ra
         float y = x * gain;
 
         if (presence)
-            y = runFilter (presence3, runFilter (presence2, runFilter (presence1, y)));
+            y = runFilter (p3, runFilter (p2, runFilter (p1, y)));
 
-        samples[i] = runFilter (output3, runFilter (output2, runFilter (output1, y)));
+        samples[i] = runFilter (o3, runFilter (o2, runFilter (o1, y)));
 
         if (x == 0.0f)
+        {
+            storeFilters();
             settled = silenceChangesNothing();
+        }
     }
+
+    storeFilters();
 }
 
 float OutputStage::processChain (float x, RandomSource& random) noexcept
