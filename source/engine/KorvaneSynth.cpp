@@ -101,17 +101,28 @@ void VoiceOscillators::renderSteady (const OscillatorMix& mix, int length, float
         const __m128 levels = _mm_setr_ps (mix.level1, mix.level2, 0.0f, 0.0f);
         double y1 = decimation1, y2 = decimation2;
 
+        // The mix as mixFour() forms it: (0 + osc 1) + osc 2.
+        const auto mixed = [levels] (__m128 samples)
+        {
+            const __m128 s = _mm_mul_ps (samples, levels);
+            return (double) ((0.0f + _mm_cvtss_f32 (s)) + _mm_cvtss_f32 (_mm_shuffle_ps (s, s, 1)));
+        };
+
         for (int k = 0; k < length; ++k)
         {
             double x[4];
 
-            #pragma GCC unroll 4
-            for (int sub = 0; sub < 4; ++sub)
+            if (reader.nextFourWithinLoop())
             {
-                const __m128 s = _mm_mul_ps (reader.read(), levels);
-
-                // The mix as mixFour() forms it: (0 + osc 1) + osc 2.
-                x[sub] = (double) ((0.0f + _mm_cvtss_f32 (s)) + _mm_cvtss_f32 (_mm_shuffle_ps (s, s, 1)));
+                #pragma GCC unroll 4
+                for (int sub = 0; sub < 4; ++sub)
+                    x[sub] = mixed (reader.readWithinLoop());
+            }
+            else
+            {
+                #pragma GCC unroll 4
+                for (int sub = 0; sub < 4; ++sub)
+                    x[sub] = mixed (reader.read());
             }
 
             out[k * stride] = decimateChain (x, coefficient, y1, y2);

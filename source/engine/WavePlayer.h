@@ -163,6 +163,7 @@ public:
               step (_mm_set_pd (b.increment, a.increment)),
               loopEnds (_mm_set_pd (b.loopEndAsDouble, a.loopEndAsDouble)),
               loopLengths (_mm_set_pd (b.loopLengthAsDouble, a.loopLengthAsDouble)),
+              reach (_mm_add_pd (_mm_mul_pd (step, _mm_set1_pd (3.0)), _mm_set1_pd (1.0))),
               tableA (a.table),
               tableB (b.table)
         {
@@ -181,6 +182,21 @@ public:
                 p = _mm_sub_pd (p, _mm_and_pd (past, loopLengths));
             }
 
+            return readWithinLoop();
+        }
+
+        /** Whether the next four read() calls find both positions below their loop
+            ends, so that readWithinLoop() can take their place: the positions they
+            read at, p + step added up to three times, stay within rounding errors
+            far below a table sample of p + 3 step. */
+        bool nextFourWithinLoop() const noexcept
+        {
+            return _mm_movemask_pd (_mm_cmplt_pd (_mm_add_pd (p, reach), loopEnds)) == 3;
+        }
+
+        /** read() for positions known to be below the loop ends. */
+        __m128 readWithinLoop() noexcept
+        {
             const __m128i index = _mm_cvttpd_epi32 (p);
             const __m128 frac = _mm_cvtpd_ps (_mm_sub_pd (p, _mm_cvtepi32_pd (index)));
             const int ia = _mm_cvtsi128_si32 (index);
@@ -198,9 +214,18 @@ public:
         {
             __m128 s[4];
 
-            #pragma GCC unroll 4
-            for (int k = 0; k < 4; ++k)
-                s[k] = read();
+            if (nextFourWithinLoop())
+            {
+                #pragma GCC unroll 4
+                for (int k = 0; k < 4; ++k)
+                    s[k] = readWithinLoop();
+            }
+            else
+            {
+                #pragma GCC unroll 4
+                for (int k = 0; k < 4; ++k)
+                    s[k] = read();
+            }
 
             const __m128 first = _mm_movelh_ps (s[0], s[1]);
             const __m128 second = _mm_movelh_ps (s[2], s[3]);
@@ -223,6 +248,7 @@ public:
 
         __m128d p;
         const __m128d step, loopEnds, loopLengths;
+        const __m128d reach;    // 3 step + 1, for nextFourWithinLoop()
         const float* const tableA;
         const float* const tableB;
     };
