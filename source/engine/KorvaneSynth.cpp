@@ -89,41 +89,127 @@ void VoiceOscillators::nextSampleTwo (VoiceOscillators& a, VoiceOscillators& b, 
    #endif
 }
 
+#if KORVANE_PAIRED_OSCILLATORS
+namespace
+{
+    /** The mix of mixFour() for one sub-sample of both players (lanes 0 and 1):
+        (0 + osc 1) + osc 2. */
+    KORVANE_LANE_INLINE double mixPair (__m128 samples, __m128 levels) noexcept
+    {
+        const __m128 s = _mm_mul_ps (samples, levels);
+        return (double) ((0.0f + _mm_cvtss_f32 (s)) + _mm_cvtss_f32 (_mm_shuffle_ps (s, s, 1)));
+    }
+}
+
+KORVANE_LANE_INLINE bool VoiceOscillators::renderPairSkewed (const OscillatorMix& mix, int length, float* out,
+                                                             int stride) noexcept
+{
+    // The two stages side by side in one vector, the second a sub-sample behind:
+    // lanes (a1[n], a2[n - 1]) step to (a1[n + 1], a2[n]) with the inputs
+    // (x[n + 1], a1[n]), each lane with decimateChain()'s operations. The flushes
+    // are left out; the smallest magnitude met tells whether they would have acted,
+    // and then the stretch is left to the caller.
+    if (length <= 0)
+        return true;
+
+    WavePlayer::PairReader reader (osc1, osc2);
+    const __m128 levels = _mm_setr_ps (mix.level1, mix.level2, 0.0f, 0.0f);
+    const __m128d b = _mm_set1_pd (coefficient);
+    const __m128d complement = _mm_set1_pd (1.0 - coefficient);
+    const __m128d absMask = _mm_castsi128_pd (_mm_set1_epi64x (0x7fffffffffffffffLL));
+    const __m128d tiny = _mm_set1_pd ((double) kTinyThreshold);
+    __m128d smallest = tiny;
+    __m128d stages = _mm_setr_pd (decimation1, decimation2);
+
+    const auto readFour = [&] (double* x) __attribute__ ((always_inline))
+    {
+        if (reader.nextFourWithinLoop())
+        {
+            #pragma GCC unroll 4
+            for (int sub = 0; sub < 4; ++sub)
+                x[sub] = mixPair (reader.readWithinLoop(), levels);
+        }
+        else
+        {
+            #pragma GCC unroll 4
+            for (int sub = 0; sub < 4; ++sub)
+                x[sub] = mixPair (reader.read(), levels);
+        }
+    };
+
+    const auto stepped = [&] (double x) __attribute__ ((always_inline))
+    {
+        const __m128d in = _mm_unpacklo_pd (_mm_set_sd (x), stages);
+        return _mm_add_pd (_mm_mul_pd (complement, in), _mm_mul_pd (b, stages));
+    };
+
+    // A NaN magnitude leaves the smallest as it is, as in decimateChain().
+    const auto step = [&] (double x) __attribute__ ((always_inline))
+    {
+        stages = stepped (x);
+        smallest = _mm_min_pd (_mm_and_pd (stages, absMask), smallest);
+    };
+
+    // The output of sample k is stage 2 after its first sub-sample, which the step
+    // with its second sub-sample works out.
+    const auto finishSample = [&] (const double* x, int k) __attribute__ ((always_inline))
+    {
+        step (x[1]);
+        out[k * stride] = (float) _mm_cvtsd_f64 (_mm_unpackhi_pd (stages, stages));
+        step (x[2]);
+        step (x[3]);
+    };
+
+    // The first step leaves stage 2 where it starts: (a1[0], a2[-1]).
+    double x[4];
+    readFour (x);
+    stages = _mm_move_sd (stages, stepped (x[0]));
+    smallest = _mm_min_pd (_mm_and_pd (stages, absMask), smallest);
+    finishSample (x, 0);
+
+    for (int k = 1; k < length; ++k)
+    {
+        readFour (x);
+        step (x[0]);
+        finishSample (x, k);
+    }
+
+    // Stage 2 catches up with the last sub-sample.
+    const double lastStage1 = _mm_cvtsd_f64 (stages);
+    step (0.0);
+
+    if (_mm_movemask_pd (_mm_cmplt_pd (smallest, tiny)) != 0)
+        return false;
+
+    reader.storePositions (osc1, osc2);
+    decimation1 = lastStage1;
+    decimation2 = _mm_cvtsd_f64 (_mm_unpackhi_pd (stages, stages));
+    return true;
+}
+#endif
+
 KORVANE_LANE_CLONES
 void VoiceOscillators::renderSteady (const OscillatorMix& mix, int length, float* out, int stride) noexcept
 {
    #if KORVANE_PAIRED_OSCILLATORS
     if (mix.osc1On && mix.osc2On)
     {
+        if (renderPairSkewed (mix, length, out, stride))
+            return;
+
         // nextFourPair() and decimate() with the read positions and the decimation
         // states kept in registers through the stretch.
         WavePlayer::PairReader reader (osc1, osc2);
         const __m128 levels = _mm_setr_ps (mix.level1, mix.level2, 0.0f, 0.0f);
         double y1 = decimation1, y2 = decimation2;
 
-        // The mix as mixFour() forms it: (0 + osc 1) + osc 2.
-        const auto mixed = [levels] (__m128 samples)
-        {
-            const __m128 s = _mm_mul_ps (samples, levels);
-            return (double) ((0.0f + _mm_cvtss_f32 (s)) + _mm_cvtss_f32 (_mm_shuffle_ps (s, s, 1)));
-        };
-
         for (int k = 0; k < length; ++k)
         {
             double x[4];
 
-            if (reader.nextFourWithinLoop())
-            {
-                #pragma GCC unroll 4
-                for (int sub = 0; sub < 4; ++sub)
-                    x[sub] = mixed (reader.readWithinLoop());
-            }
-            else
-            {
-                #pragma GCC unroll 4
-                for (int sub = 0; sub < 4; ++sub)
-                    x[sub] = mixed (reader.read());
-            }
+            #pragma GCC unroll 4
+            for (int sub = 0; sub < 4; ++sub)
+                x[sub] = mixPair (reader.read(), levels);
 
             out[k * stride] = decimateChain (x, coefficient, y1, y2);
         }

@@ -81,6 +81,12 @@ public:
     void renderSteady (const OscillatorMix& mix, int length, float* out, int stride) noexcept;
 
 private:
+   #if KORVANE_PAIRED_OSCILLATORS
+    /** renderSteady() with both oscillators on and the two stages in one vector;
+        false, with nothing changed, when a flush of the stages might have acted. */
+    bool renderPairSkewed (const OscillatorMix& mix, int length, float* out, int stride) noexcept;
+   #endif
+
     /** The four sub-samples of the oscillators' mix, as doubles for the decimation. */
     void mixFour (const OscillatorMix& mix, double* x) noexcept
     {

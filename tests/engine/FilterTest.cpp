@@ -1,4 +1,5 @@
 #include "engine/ClassicFilter.h"
+#include "engine/DspUtil.h"
 #include "engine/RandomSource.h"
 #include "engine/ZdfFilter.h"
 
@@ -375,5 +376,79 @@ TEST (FilterSilence, SettlesToExactZeroAfterAnyExcitation)
                     ASSERT_EQ (fresh.process (0.0f), 0.0f);
             }
         }
+    }
+}
+
+//==============================================================================
+TEST (ClassicFilterBlocks, AddGivesTheSingleSampleOutputsThroughSoundSilenceAndFlushes)
+{
+    // Blocks run without the flushes while no state comes near them, so each case
+    // runs from sound into silence deep enough for every flush, in blocks that cross
+    // the internal pieces, with strided rows as the engine lays them out.
+    struct Case
+    {
+        int quality, mode;
+        float resonance, level;
+    };
+
+    const Case cases[] = {
+        { 0, 0, 0.9f, 0.5f }, { 0, 1, 0.3f, 6.0f }, { 0, 2, 0.99f, 1.0f },
+        { 1, 0, 0.6f, 2.0f }, { 1, 2, 0.0f, 3.0f }, { 0, 3, 0.5f, 1.0f },
+    };
+
+    constexpr int stride = 3;
+    const int blockLengths[] = { 1, 31, 32, 33, 100, 7 };
+
+    for (const auto& c : cases)
+    {
+        ClassicFilter single, block;
+
+        for (auto* f : { &single, &block })
+        {
+            f->prepare (44100.0f);
+            f->setQuality (c.quality);
+            f->setMode (c.mode);
+            f->setResonance (c.resonance);
+        }
+
+        korvane::RandomSource random (11);
+        std::vector<float> rows, sum;
+        int sample = 0;
+
+        // About ten seconds: the classic filter is silent within that (see above).
+        for (int b = 0; sample < 44100 * 10; ++b)
+        {
+            const int length = blockLengths[b % std::size (blockLengths)];
+            const int updatePhase = b % 3;
+            rows.assign ((size_t) (length * stride), 0.0f);
+            // Every other block adds to +0, where outputs too small to change 0.25
+            // still show.
+            const float start = b % 2 == 0 ? 0.0f : 0.25f;
+            sum.assign ((size_t) length, start);
+
+            for (int i = 0; i < length; ++i)
+            {
+                rows[(size_t) (i * stride)] = sample + i < 22050 ? c.level * random.nextBipolar() : 0.0f;
+                rows[(size_t) (i * stride + 1)] = 0.5f + 0.5f * random.nextBipolar();
+                rows[(size_t) (i * stride + 2)] = 0.5f + 0.5f * random.nextBipolar();
+            }
+
+            block.processAndAdd (rows.data(), rows.data() + 1, updatePhase, rows.data() + 2, sum.data(), length, stride);
+
+            for (int i = 0; i < length; ++i)
+            {
+                if (i % 3 == updatePhase)
+                    single.updateCutoff (rows[(size_t) (i * stride + 1)]);
+
+                const float expected = start + single.process (rows[(size_t) (i * stride)]) * rows[(size_t) (i * stride + 2)];
+                ASSERT_TRUE (korvane::sameBits (expected, sum[(size_t) i]))
+                    << "quality " << c.quality << ", mode " << c.mode << ", sample " << sample + i << ": "
+                    << expected << " vs " << sum[(size_t) i];
+            }
+
+            sample += length;
+        }
+
+        ASSERT_EQ (single.process (0.0f), block.process (0.0f)) << "the states carry on alike";
     }
 }
