@@ -197,6 +197,7 @@ int KorvaneSynth::runLfo (int length) noexcept
 }
 
 template <int Shape>
+KORVANE_LANE_CLONES
 void KorvaneSynth::stepLfoStretch (int length, unsigned updateResidues) noexcept
 {
     // A local copy keeps the LFO in registers through the loop.
@@ -342,6 +343,7 @@ void KorvaneSynth::renderSources (int length) noexcept
     }
 }
 
+KORVANE_LANE_CLONES
 void KorvaneSynth::runCutoffControl (int length) noexcept
 {
     // The control is one value for all voices, moved by each voice's update in voice
