@@ -47,6 +47,7 @@ void ClassicFilter::setQuality (int quality) noexcept
 {
     const bool crunchy = quality == 1;
     drive = crunchy ? 0.5f : 2.0f;
+    clipScale = 1.0f / (4.0f * drive);
     crunch = crunchy ? 1.8f : 1.0f;
 }
 
@@ -124,7 +125,7 @@ KORVANE_LANE_INLINE float ClassicFilter::filterSample (float x, int outputMode, 
     float driven;
 
     if (std::abs (in) <= 2.0f * drive)
-        driven = in - in * std::abs (in) / (4.0f * drive);
+        driven = in - in * std::abs (in) * clipScale;
     else
         driven = in > 0.0f ? drive : -drive;
 

@@ -141,6 +141,8 @@ private:
     float cutoffHz = 100.0f;
     float damping = 1.4f;
     float drive = 2.0f;
+    float clipScale = 0.125f;          // 1 / (4·drive); a power of two, so multiplying by it
+                                       // gives exactly the quotient by 4·drive
     float crunch = 1.0f;
     double g = 0.0;
     double stableLimit = 0.0;          // largest stable g for the damping

@@ -74,7 +74,7 @@ void ClassicFilter::processLanes (ClassicFilter* const* filters, int count, cons
 
     const auto floats = [] (float x) { return splat<FilterFloats> (x); };
     const FilterFloats drive = floats (settings.drive), twiceDrive = floats (2.0f * settings.drive);
-    const FilterFloats fourTimesDrive = floats (4.0f * settings.drive), crunch = floats (settings.crunch);
+    const FilterFloats clipScale = floats (settings.clipScale), crunch = floats (settings.crunch);
     const FilterFloats dcCoefficient = floats (settings.dcCoefficient);
     const FilterFloats colourCoefficient = floats (settings.colourCoefficient);
     const Doubles damping = splat ((double) settings.damping);
@@ -89,7 +89,7 @@ void ClassicFilter::processLanes (ClassicFilter* const* filters, int count, cons
 
         // Soft clip: a parabola up to ±2w, flat at ±w beyond (NaN takes -w, as in process()).
         const FilterFloats size = magnitude (driveIn);
-        const FilterFloats parabola = driveIn - driveIn * size / fourTimesDrive;
+        const FilterFloats parabola = driveIn - driveIn * size * clipScale;
         const FilterFloats flat = driveIn > FilterFloats {} ? drive : -drive;
         const FilterFloats driven = (size <= twiceDrive ? parabola : flat) * crunch;
 
