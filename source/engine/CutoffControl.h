@@ -45,6 +45,14 @@ public:
         @returns          the new shared smoothed value s */
     float update (float envelope2, float lfo) noexcept
     {
+        smoothed = flushTiny (unflushedUpdate (envelope2, lfo));
+        return smoothed;
+    }
+
+    /** update() without its flush: the same value unless the new s is below
+        kTinyThreshold in magnitude (which the caller then checks). */
+    float unflushedUpdate (float envelope2, float lfo) noexcept
+    {
         const float m = envelope2 * (2.0f * envelopeDepth - 1.0f)
                       + (2.0f * lfoDepth - 1.0f) * (lfo + 1.0f) * 0.5f
                       + cutoff;
@@ -54,7 +62,6 @@ public:
         else
             smoothed = (m + smoothed) * 0.5f;
 
-        smoothed = flushTiny (smoothed);
         return smoothed;
     }
 

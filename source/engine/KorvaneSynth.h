@@ -79,6 +79,9 @@ public:
     const Envelope& getAmpEnvelope (int voice) const noexcept { return voices[voice].env1; }
     const Envelope& getFilterEnvelope (int voice) const noexcept { return voices[voice].env2; }
     const WavePlayer& getOscillator (int voice, int which) const noexcept;
+
+    /** The cutoff control shared by every voice's filter. */
+    const CutoffControl& getCutoffControl() const noexcept    { return cutoff; }
     const VoiceAllocator& getAllocator() const noexcept { return allocator; }
     const Lfo& getLfo() const noexcept { return lfo; }
 

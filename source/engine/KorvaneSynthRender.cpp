@@ -360,9 +360,24 @@ void KorvaneSynth::runCutoffControl (int length) noexcept
     if (c.slotsInUse == 1 && ! classic && ! zdf)
     {
         // A lone voice's filter takes the control values at its updates and works
-        // out its coefficients itself.
-        for (int k = (3 - voices[c.voiceOfSlot[0]].filterUpdateCounter) % 3; k < length; k += 3)
-            c.control[k][0] = control.update (c.envelope2[k][0], c.lfoOutput[k]);
+        // out its coefficients itself. The flush of the control changes nothing
+        // unless a value comes near it, so the updates run without it first (off
+        // their feedback path) and again with it only then.
+        const int first = (3 - voices[c.voiceOfSlot[0]].filterUpdateCounter) % 3;
+        CutoffControl unflushed = control;
+        float smallest = kTinyThreshold;
+
+        for (int k = first; k < length; k += 3)
+        {
+            c.control[k][0] = unflushed.unflushedUpdate (c.envelope2[k][0], c.lfoOutput[k]);
+            smallest = std::min (smallest, std::abs (c.control[k][0]));
+        }
+
+        if (smallest < kTinyThreshold)
+            for (int k = first; k < length; k += 3)
+                c.control[k][0] = control.update (c.envelope2[k][0], c.lfoOutput[k]);
+        else
+            control = unflushed;
 
         cutoff = control;
         return;

@@ -1,4 +1,6 @@
 #include "engine/CutoffControl.h"
+#include "engine/DspUtil.h"
+#include "support/EngineHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -118,3 +120,36 @@ INSTANTIATE_TEST_SUITE_P (Table, CutoffControlDepth, ::testing::Values (
     DepthCase { 64, 127, 0.5f, 1.0f, 1.0f },
     DepthCase { 64, 0, 0.5f, 1.0f, -1.0f },
     DepthCase { 64, 0, 0.5f, 0.0f, -0.5f }));
+
+//==============================================================================
+TEST (CutoffControlInTheEngine, ALoneVoiceDecaysItExactlyToZeroWithoutTinyValues)
+{
+    // With no cutoff and no modulation the control halves (or eases off) at every
+    // update of the one voice, down through the flush threshold; whatever block
+    // lengths the engine renders, it only ever holds 0 or values above it.
+    using korvane::kTinyThreshold;
+    using namespace korvane;
+
+    for (const int smoothing : { 0, 1 })
+    {
+        test::EngineHarness h;
+        h.set (param::filterfreq, 0).set (param::filtermod, 64).set (param::lfofilter, 64)
+         .set (param::filtersmooth, smoothing).set (param::sustain1, 127);
+        h.engine.setParameter (param::filterfreq, 127);
+        h.engine.noteOn (60, 100);
+        h.skip (4410);
+        h.engine.setParameter (param::filterfreq, 0);
+
+        std::vector<float> block (256);
+        const int lengths[] = { 256, 7, 32, 100, 1, 45 };
+
+        for (int b = 0; b < 4000 && h.engine.getCutoffControl().getSmoothed() != 0.0f; ++b)
+        {
+            h.engine.render (block.data(), lengths[b % std::size (lengths)]);
+            const float s = h.engine.getCutoffControl().getSmoothed();
+            ASSERT_TRUE (s == 0.0f || std::abs (s) >= kTinyThreshold) << "smoothing " << smoothing << ", block " << b << ": " << s;
+        }
+
+        EXPECT_EQ (h.engine.getCutoffControl().getSmoothed(), 0.0f) << "smoothing " << smoothing;
+    }
+}
