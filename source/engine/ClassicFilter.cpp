@@ -2,7 +2,7 @@
 
 #include "DspUtil.h"
 #include "NoteTable.h"
-#include "VoiceLanes.h"
+#include "TargetClones.h"
 
 #include <algorithm>
 #include <cmath>
@@ -116,7 +116,7 @@ struct ClassicFilter::TinyWatch
 };
 
 template <typename Keep>
-KORVANE_LANE_INLINE float ClassicFilter::filterSample (float x, int outputMode, Keep& keep) noexcept
+KORVANE_FORCE_INLINE float ClassicFilter::filterSample (float x, int outputMode, Keep& keep) noexcept
 {
     const float in = x + 0.4f * inputMemory;
     inputMemory = keep.state (in);
@@ -161,7 +161,7 @@ float ClassicFilter::process (float x) noexcept
 }
 
 template <int Mode>
-KORVANE_LANE_INLINE bool ClassicFilter::processUnflushed (const float* input, const float* control, int updatePhase,
+KORVANE_FORCE_INLINE bool ClassicFilter::processUnflushed (const float* input, const float* control, int updatePhase,
                                                           const float* gain, float* out, int numSamples,
                                                           int stride) noexcept
 {
@@ -181,7 +181,7 @@ KORVANE_LANE_INLINE bool ClassicFilter::processUnflushed (const float* input, co
     return ! watch.sawTiny();
 }
 
-KORVANE_LANE_CLONES
+KORVANE_TARGET_CLONES
 void ClassicFilter::processAndAdd (const float* input, const float* control, int updatePhase,
                                    const float* gain, float* sum, int numSamples, int stride) noexcept
 {

@@ -51,7 +51,7 @@ namespace
 
 }
 
-KORVANE_LANE_CLONES
+KORVANE_TARGET_CLONES
 void ClassicFilter::processLanes (ClassicFilter* const* filters, int count, const float* input,
                                   const double* coefficients, const float* gain, float* out, int stride,
                                   int length) noexcept

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "DspUtil.h"
-#include "VoiceLanes.h"
 #include "NoteTable.h"
+#include "TargetClones.h"
 
 namespace korvane
 {
@@ -94,14 +94,14 @@ namespace
 {
     /** The mix of mixFour() for one sub-sample of both players (lanes 0 and 1):
         (0 + osc 1) + osc 2. */
-    KORVANE_LANE_INLINE double mixPair (__m128 samples, __m128 levels) noexcept
+    KORVANE_FORCE_INLINE double mixPair (__m128 samples, __m128 levels) noexcept
     {
         const __m128 s = _mm_mul_ps (samples, levels);
         return (double) ((0.0f + _mm_cvtss_f32 (s)) + _mm_cvtss_f32 (_mm_shuffle_ps (s, s, 1)));
     }
 }
 
-KORVANE_LANE_INLINE bool VoiceOscillators::renderPairSkewed (const OscillatorMix& mix, int length, float* out,
+KORVANE_FORCE_INLINE bool VoiceOscillators::renderPairSkewed (const OscillatorMix& mix, int length, float* out,
                                                              int stride) noexcept
 {
     // The two stages side by side in one vector, the second a sub-sample behind:
@@ -188,7 +188,7 @@ KORVANE_LANE_INLINE bool VoiceOscillators::renderPairSkewed (const OscillatorMix
 }
 #endif
 
-KORVANE_LANE_CLONES
+KORVANE_TARGET_CLONES
 void VoiceOscillators::renderSteady (const OscillatorMix& mix, int length, float* out, int stride) noexcept
 {
    #if KORVANE_PAIRED_OSCILLATORS

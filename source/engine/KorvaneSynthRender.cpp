@@ -8,6 +8,11 @@
 // states held in registers through the stretch. The passes keep every operation and
 // the order of everything shared (the cutoff control, the voice sum, the random
 // source), so the samples are exactly those of the sample-by-sample order.
+//
+// A lone voice has nobody to share lanes with. Its loops (the decimation of its
+// oscillators, its classic filter, the cutoff control) leave their flushes of tiny
+// values out, keeping them off the feedback paths, and watch the smallest magnitude
+// a flush would have tested; the rare stretch that meets one runs again with them.
 
 #include "KorvaneSynth.h"
 
@@ -15,7 +20,7 @@
 #include <cmath>
 
 #include "NoteTable.h"
-#include "VoiceLanes.h"
+#include "TargetClones.h"
 
 namespace korvane
 {
@@ -197,7 +202,7 @@ int KorvaneSynth::runLfo (int length) noexcept
 }
 
 template <int Shape>
-KORVANE_LANE_CLONES
+KORVANE_TARGET_CLONES
 void KorvaneSynth::stepLfoStretch (int length, unsigned updateResidues) noexcept
 {
     // A local copy keeps the LFO in registers through the loop.
@@ -343,7 +348,7 @@ void KorvaneSynth::renderSources (int length) noexcept
     }
 }
 
-KORVANE_LANE_CLONES
+KORVANE_TARGET_CLONES
 void KorvaneSynth::runCutoffControl (int length) noexcept
 {
     // The control is one value for all voices, moved by each voice's update in voice

@@ -1,5 +1,5 @@
 #include "OutputStage.h"
-#include "VoiceLanes.h"
+#include "TargetClones.h"
 
 #include <algorithm>
 #include <cmath>
@@ -107,7 +107,7 @@ bool OutputStage::isPlain() const noexcept
         && presenceWanted == presenceSwitch.isActive();
 }
 
-KORVANE_LANE_CLONES
+KORVANE_TARGET_CLONES
 void OutputStage::processBlock (float* samples, int numSamples, RandomSource& random) noexcept
 {
     if (! isPlain())

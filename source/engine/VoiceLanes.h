@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DspUtil.h"
+#include "TargetClones.h"
 
 #include <cstring>
 #include <type_traits>
@@ -12,26 +13,15 @@
     would get alone. (Engine sources compile without floating-point contraction, so no
     multiply and add fuse.)
 
-    With GCC on x86-64, kernels written with these types are compiled twice
-    (KORVANE_LANE_CLONES), for AVX2 and for the baseline instruction set, and the
-    processor's features choose one at load time; kernels written with AVX2 intrinsics
-    (KORVANE_AVX2_LANES) are chosen at run time next to a portable form. Other
-    compilers build the portable forms only. */
+    Kernels written with these types are KORVANE_TARGET_CLONES (see TargetClones.h);
+    kernels written with AVX2 intrinsics (KORVANE_AVX2_LANES, GCC on x86-64 only) are
+    chosen at run time next to a portable form. */
 
-#if defined(__x86_64__) && defined(__GNUC__) && ! defined(__clang__)
- // Clones are picked by resolvers that run while the program is being loaded, before a
- // sanitizer's runtime is ready to see their instrumented code, so sanitizer builds
- // keep one baseline copy.
- #if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
-  #define KORVANE_LANE_CLONES
- #else
-  #define KORVANE_LANE_CLONES __attribute__ ((target_clones ("avx2", "default")))
- #endif
+#if KORVANE_GCC_X86_64
  #define KORVANE_AVX2_LANES 1
  #define KORVANE_AVX2_INLINE inline __attribute__ ((target ("avx2"), always_inline))
  #include <immintrin.h>
 #else
- #define KORVANE_LANE_CLONES
  #define KORVANE_AVX2_LANES 0
 #endif
 
@@ -39,7 +29,7 @@
 // and the two instruction sets cannot disagree about how to pass them.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
-#define KORVANE_LANE_INLINE inline __attribute__ ((always_inline))
+#define KORVANE_LANE_INLINE KORVANE_FORCE_INLINE
 
 namespace korvane::lanes
 {

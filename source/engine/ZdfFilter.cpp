@@ -1,8 +1,8 @@
 #include "ZdfFilter.h"
 
 #include "DspUtil.h"
-#include "VoiceLanes.h"
 #include "NoteTable.h"
+#include "TargetClones.h"
 
 #include <algorithm>
 #include <cmath>
@@ -109,7 +109,7 @@ float ZdfFilter::process (float input, int mode) noexcept
     return flushTiny ((float) (out * 1.2));
 }
 
-KORVANE_LANE_CLONES
+KORVANE_TARGET_CLONES
 void ZdfFilter::processAndAdd (const float* input, const float* control, int updatePhase, float resonance, int mode,
                              const float* gain, float* sum, int numSamples, int stride) noexcept
 {

@@ -13,7 +13,7 @@ namespace korvane
 
 using namespace lanes;
 
-KORVANE_LANE_CLONES
+KORVANE_TARGET_CLONES
 void ZdfFilter::processLanes (ZdfFilter* const* filters, int count, int mode, const float* input,
                               const CoefficientRows& coefficients, const float* gain, float* out, int stride,
                               int length) noexcept
