@@ -160,13 +160,11 @@ float ClassicFilter::process (float x) noexcept
     return filterSample (x, mode, flushes);
 }
 
-template <int Mode>
-KORVANE_FORCE_INLINE bool ClassicFilter::processUnflushed (const float* input, const float* control, int updatePhase,
-                                                          const float* gain, float* out, int numSamples,
-                                                          int stride) noexcept
+template <typename Keep>
+KORVANE_FORCE_INLINE void ClassicFilter::processPiece (const float* input, const float* control, int updatePhase,
+                                                      const float* gain, float* out, int numSamples, int stride,
+                                                      int outputMode, Keep& keep) noexcept
 {
-    TinyWatch watch;
-
     for (int i = 0, phase = 0; i < numSamples; ++i)
     {
         if (phase == updatePhase)
@@ -175,10 +173,8 @@ KORVANE_FORCE_INLINE bool ClassicFilter::processUnflushed (const float* input, c
         if (++phase == 3)
             phase = 0;
 
-        out[i] = filterSample (input[i * stride], Mode, watch) * gain[i * stride];
+        out[i] = filterSample (input[i * stride], outputMode, keep) * gain[i * stride];
     }
-
-    return ! watch.sawTiny();
 }
 
 KORVANE_TARGET_CLONES
@@ -199,33 +195,24 @@ void ClassicFilter::processAndAdd (const float* input, const float* control, int
         const float* const controls = control + start * stride;
         const float* const gains = gain + start * stride;
 
-        // A local copy keeps the state in registers through the loop.
+        // A local copy keeps the state in registers through the loop; each mode's
+        // loop is its own, so that the output chosen is known in it.
         ClassicFilter f = *this;
-        bool done = false;
+        TinyWatch watch;
 
         switch (mode)
         {
-            case 0:  done = f.processUnflushed<0> (in, controls, phase, gains, outputs, length, stride); break;
-            case 1:  done = f.processUnflushed<1> (in, controls, phase, gains, outputs, length, stride); break;
-            case 2:  done = f.processUnflushed<2> (in, controls, phase, gains, outputs, length, stride); break;
-            default: break;
+            case 0:  f.processPiece (in, controls, phase, gains, outputs, length, stride, 0, watch); break;
+            case 1:  f.processPiece (in, controls, phase, gains, outputs, length, stride, 1, watch); break;
+            case 2:  f.processPiece (in, controls, phase, gains, outputs, length, stride, 2, watch); break;
+            default: watch.smallest = 0.0f; break;    // a stray mode takes the plain loop
         }
 
-        if (! done)
+        if (watch.sawTiny())
         {
             f = *this;
             Flushes flushes;
-
-            for (int i = 0, p = 0; i < length; ++i)
-            {
-                if (p == phase)
-                    f.updateCutoff (controls[i * stride]);
-
-                if (++p == 3)
-                    p = 0;
-
-                outputs[i] = f.filterSample (in[i * stride], mode, flushes) * gains[i * stride];
-            }
+            f.processPiece (in, controls, phase, gains, outputs, length, stride, mode, flushes);
         }
 
         *this = f;

@@ -120,12 +120,11 @@ private:
     template <typename Keep>
     float filterSample (float x, int outputMode, Keep& keep) noexcept;
 
-    /** numSamples outputs times gain of processAndAdd() for mode Mode, to out[0..],
-        without the flushes; false (the state then being of no use) when a flush
-        would have acted. */
-    template <int Mode>
-    bool processUnflushed (const float* input, const float* control, int updatePhase,
-                           const float* gain, float* out, int numSamples, int stride) noexcept;
+    /** numSamples outputs of processAndAdd(), times gain, to out[0..] instead of
+        adding them, with the output of outputMode and the states passing keep. */
+    template <typename Keep>
+    void processPiece (const float* input, const float* control, int updatePhase, const float* gain,
+                       float* out, int numSamples, int stride, int outputMode, Keep& keep) noexcept;
 
     void updateStabilityLimit() noexcept;
     void updateIntegratorCoefficient() noexcept

@@ -439,12 +439,16 @@ void KorvaneSynth::filterAndSum (float* sum, int length) noexcept
 {
     auto& c = *chunk;
 
+    if (! classicLanes() && ! zdfLanes())
+    {
+        filterOneByOne (sum, length);
+        return;
+    }
+
     if (classicLanes())
         filterClassicLanes (length);
-    else if (zdfLanes())
-        filterZdfLanes (length);
     else
-        return filterOneByOne (sum, length);
+        filterZdfLanes (length);
 
     // The sum in voice order, as the voices would add up one sample at a time.
     for (int k = 0; k < length; ++k)

@@ -127,7 +127,6 @@ TEST (CutoffControlInTheEngine, ALoneVoiceDecaysItExactlyToZeroWithoutTinyValues
     // With no cutoff and no modulation the control halves (or eases off) at every
     // update of the one voice, down through the flush threshold; whatever block
     // lengths the engine renders, it only ever holds 0 or values above it.
-    using korvane::kTinyThreshold;
     using namespace korvane;
 
     for (const int smoothing : { 0, 1 })
