@@ -123,18 +123,12 @@ KORVANE_FORCE_INLINE bool VoiceOscillators::renderPairSkewed (const OscillatorMi
 
     const auto readFour = [&] (double* x) __attribute__ ((always_inline))
     {
-        if (reader.nextFourWithinLoop())
-        {
-            #pragma GCC unroll 4
-            for (int sub = 0; sub < 4; ++sub)
-                x[sub] = mixPair (reader.readWithinLoop(), levels);
-        }
-        else
-        {
-            #pragma GCC unroll 4
-            for (int sub = 0; sub < 4; ++sub)
-                x[sub] = mixPair (reader.read(), levels);
-        }
+        __m128 samples[4];
+        reader.readFour (samples);
+
+        #pragma GCC unroll 4
+        for (int sub = 0; sub < 4; ++sub)
+            x[sub] = mixPair (samples[sub], levels);
     };
 
     const auto stepped = [&] (double x) __attribute__ ((always_inline))

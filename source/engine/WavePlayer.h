@@ -209,11 +209,10 @@ public:
             return _mm_add_ps (neighbours, _mm_mul_ps (_mm_sub_ps (right, neighbours), frac));
         }
 
-        /** The next four samples of each player, as vectors of samples 0..3. */
-        void nextFour (__m128& samplesA, __m128& samplesB) noexcept
+        /** Four read() calls, to s[0..3], testing for the loop ends only when one of
+            them may reach them. */
+        void readFour (__m128* s) noexcept
         {
-            __m128 s[4];
-
             if (nextFourWithinLoop())
             {
                 #pragma GCC unroll 4
@@ -226,6 +225,13 @@ public:
                 for (int k = 0; k < 4; ++k)
                     s[k] = read();
             }
+        }
+
+        /** The next four samples of each player, as vectors of samples 0..3. */
+        void nextFour (__m128& samplesA, __m128& samplesB) noexcept
+        {
+            __m128 s[4];
+            readFour (s);
 
             const __m128 first = _mm_movelh_ps (s[0], s[1]);
             const __m128 second = _mm_movelh_ps (s[2], s[3]);
