@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "processor/ParameterInfo.h"
+#include "engine/ParameterInfo.h"
 
 namespace korvane::render
 {
