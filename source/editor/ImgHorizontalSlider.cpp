@@ -1,0 +1,47 @@
+#include "ImgHorizontalSlider.h"
+
+namespace korvane
+{
+
+ImgHorizontalSlider::ImgHorizontalSlider()
+{
+    setSliderStyle (juce::Slider::LinearHorizontal);
+    setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
+    setRange (0.0, 1.0, 0.0);
+    setSliderSnapsToMousePosition (false);
+}
+
+void ImgHorizontalSlider::setThumb (const juce::Image& thumbImage, int travelInPixels)
+{
+    thumb = thumbImage;
+    travel = travelInPixels;
+    setMouseDragSensitivity (juce::jmax (1, travel));
+    repaint();
+}
+
+void ImgHorizontalSlider::paint (juce::Graphics& g)
+{
+    if (thumb.isValid())
+        g.drawImageTransformed (thumb, juce::AffineTransform::translation ((float) thumbX(), 0.0f));
+}
+
+void ImgHorizontalSlider::mouseEnter (const juce::MouseEvent& e)
+{
+    juce::Slider::mouseEnter (e);
+    toFront (false);
+    if (isShowing())
+        grabKeyboardFocus();
+}
+
+void ImgHorizontalSlider::mouseDoubleClick (const juce::MouseEvent&)
+{
+    if (isDoubleClickReturnEnabled())
+        setValue (getDoubleClickReturnValue(), juce::sendNotificationAsync);
+}
+
+juce::String ImgHorizontalSlider::getTextFromValue (double)
+{
+    return getTextValueSuffix();
+}
+
+} // namespace korvane

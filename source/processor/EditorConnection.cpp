@@ -1,0 +1,72 @@
+#include "EditorConnection.h"
+
+#include "Korvane_bisAudioProcessor.h"
+
+namespace korvane
+{
+
+EditorConnection::EditorConnection (Korvane_bisAudioProcessor& p) noexcept : processor (p) {}
+
+juce::AudioProcessor& EditorConnection::getAudioProcessor() noexcept { return processor; }
+
+static bool isParameter (int index) noexcept { return index >= 0 && index < numParameters; }
+
+float EditorConnection::getParameterValue (int index) const noexcept
+{
+    return isParameter (index) ? processor.getQarnParameter (index).getValue() : 0.0f;
+}
+
+float EditorConnection::getParameterDefaultValue (int index) const noexcept
+{
+    return isParameter (index) ? processor.getQarnParameter (index).getDefaultValue() : 0.0f;
+}
+
+void EditorConnection::beginParameterGesture (int index)
+{
+    if (isParameter (index))
+        processor.getQarnParameter (index).beginChangeGesture();
+}
+
+void EditorConnection::setParameterValue (int index, float normalised)
+{
+    if (isParameter (index))
+        processor.getQarnParameter (index).setValueNotifyingHost (normalised);
+}
+
+void EditorConnection::endParameterGesture (int index)
+{
+    if (isParameter (index))
+        processor.getQarnParameter (index).endChangeGesture();
+}
+
+juce::String EditorConnection::getParameterValueText (int index) const
+{
+    return isParameter (index) ? processor.parameterValueText (index) : juce::String();
+}
+
+int EditorConnection::getSetting (int index) const noexcept
+{
+    return index >= 0 && index < numSettings ? processor.globalSettings[(size_t) index].load() : 0;
+}
+
+void EditorConnection::changeSetting (int index, int value)
+{
+    processor.changeSetting (index, value);
+}
+
+bool EditorConnection::saveSettings() { return processor.saveSettings(); }
+
+int EditorConnection::getCurrentProgram() const noexcept { return processor.getLibrary().getCurrentProgram(); }
+int EditorConnection::getCurrentBank() const noexcept { return processor.getLibrary().getCurrentBank(); }
+
+int EditorConnection::getMidiLearnTarget() const noexcept { return processor.midiMap.getLearnTarget(); }
+
+MidiMapping EditorConnection::getMidiMapping (int index) const noexcept
+{
+    return isParameter (index) ? processor.midiMap.getMapping (index) : MidiMapping {};
+}
+
+juce::MidiKeyboardState& EditorConnection::getKeyboardState() noexcept { return processor.keyboardState; }
+UserMessages& EditorConnection::getUserMessages() noexcept { return processor.userMessages; }
+
+} // namespace korvane

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "engine/ParameterInfo.h"
+#include "library/GlobalSettings.h"
+#include "library/MidiMap.h"
+#include "library/UserMessages.h"
+
+class Korvane_bisAudioProcessor;
+
+namespace korvane
+{
+
+/** Everything the editor may read or change of its processor: parameter values
+    and gestures, the global settings, the program and bank indexes, the MIDI map
+    and its learn target, the keyboard state and the messages raised for the user.
+    The editor never reaches the engine; all calls run on the message thread. */
+class EditorConnection
+{
+public:
+    explicit EditorConnection (Korvane_bisAudioProcessor& processor) noexcept;
+
+    juce::AudioProcessor& getAudioProcessor() noexcept;
+
+    //==============================================================================
+    /** Normalised value (0..1) of parameter index. */
+    float getParameterValue (int index) const noexcept;
+    float getParameterDefaultValue (int index) const noexcept;
+
+    /** A move of parameter index from the window: the host is told of the value and
+        of the gesture around it, so it records the move as automation. */
+    void beginParameterGesture (int index);
+    void setParameterValue (int index, float normalised);
+    void endParameterGesture (int index);
+
+    /** The text the window shows for parameter index's current value. */
+    juce::String getParameterValueText (int index) const;
+
+    //==============================================================================
+    int getSetting (int index) const noexcept;
+
+    /** Stores a global setting; it reaches the settings file at the next save. */
+    void changeSetting (int index, int value);
+
+    /** Writes the settings file; false when it could not be written. */
+    bool saveSettings();
+
+    //==============================================================================
+    int getCurrentProgram() const noexcept;
+    int getCurrentBank() const noexcept;
+
+    //==============================================================================
+    int getMidiLearnTarget() const noexcept;
+    MidiMapping getMidiMapping (int index) const noexcept;
+
+    juce::MidiKeyboardState& getKeyboardState() noexcept;
+    UserMessages& getUserMessages() noexcept;
+
+private:
+    Korvane_bisAudioProcessor& processor;
+};
+
+} // namespace korvane
