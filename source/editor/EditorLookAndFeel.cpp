@@ -1,6 +1,6 @@
 #include "EditorLookAndFeel.h"
 
-#include "EditorSkin.h"
+#include "SkinImages.h"
 
 namespace korvane
 {
@@ -13,7 +13,7 @@ namespace
         juce::Typeface::Ptr getTypefaceForFont (const juce::Font& font) override
         {
             if (font.getTypefaceName() == juce::Font::getDefaultSansSerifFontName())
-                if (auto face = skin::typeface (font.isBold()))
+                if (auto face = font.isBold() ? getSkinBoldTypeface() : getSkinTypeface())
                     return face;
 
             return juce::LookAndFeel_V4::getTypefaceForFont (font);

@@ -1,12 +1,12 @@
 #include "MainSection.h"
 
-#include "EditorSkin.h"
+#include "SkinImages.h"
 
 namespace korvane
 {
 
 MainSection::MainSection (EditorConnection& c)
-    : connection (c), background (skin::picture (skin::Picture::panel))
+    : connection (c), background (getSkinImage (SkinImage::panelBackground))
 {
     setLookAndFeel (&lookAndFeel);
     setOpaque (true);

@@ -1,6 +1,6 @@
 #include "MainWindow.h"
 
-#include "EditorSkin.h"
+#include "SkinImages.h"
 #include "ImgToggleButton.h"
 #include "engine/ParameterInfo.h"
 #include "library/GlobalSettings.h"
@@ -9,9 +9,9 @@ namespace korvane
 {
 
 MainWindow::MainWindow (EditorConnection& c)
-    : cheatsheet (skin::picture (skin::Picture::cheatsheet)),
+    : cheatsheet (getSkinImage (SkinImage::cheatSheet)),
       connection (c),
-      aboutScreen (skin::picture (skin::Picture::about), skin::picture (skin::Picture::honeycomb))
+      aboutScreen (getSkinImage (SkinImage::aboutPicture), getSkinImage (SkinImage::honeycombTile))
 {
     setSize (baseWidth, baseHeight);
     tooltipWindow.setShowTips (connection.getSetting (setting::showTooltips) > 0);
