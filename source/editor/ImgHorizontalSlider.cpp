@@ -35,8 +35,10 @@ void ImgHorizontalSlider::mouseEnter (const juce::MouseEvent& e)
 
 void ImgHorizontalSlider::mouseDoubleClick (const juce::MouseEvent&)
 {
+    // Notified at once: a later notification could meet the window's poll, which
+    // would have put the slider back to the parameter's old value first.
     if (isDoubleClickReturnEnabled())
-        setValue (getDoubleClickReturnValue(), juce::sendNotificationAsync);
+        setValue (getDoubleClickReturnValue(), juce::sendNotificationSync);
 }
 
 juce::String ImgHorizontalSlider::getTextFromValue (double)

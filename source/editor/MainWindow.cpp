@@ -133,6 +133,9 @@ void MainWindow::parentHierarchyChanged() { updatePolling(); }
 
 void MainWindow::updatePolling()
 {
+    if (mainSection != nullptr)
+        mainSection->updateTimer();
+
     if (isShowing())
     {
         if (! isTimerRunning())
@@ -196,6 +199,8 @@ void MainWindow::refreshControls()
             refreshRepeatLamp (panel, "led1", dynamic_cast<juce::Slider*> (control));
         else if (i == param::delay2)
             refreshRepeatLamp (panel, "led2", dynamic_cast<juce::Slider*> (control));
+        else if (i == param::lforate)
+            panel.updateLfoRateReadout (i);
     }
 }
 

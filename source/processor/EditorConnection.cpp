@@ -29,8 +29,21 @@ void EditorConnection::beginParameterGesture (int index)
 
 void EditorConnection::setParameterValue (int index, float normalised)
 {
-    if (isParameter (index))
-        processor.getQarnParameter (index).setValueNotifyingHost (normalised);
+    if (! isParameter (index))
+        return;
+
+    auto& parameter = processor.getQarnParameter (index);
+    parameter.setValueNotifyingHost (normalised);
+
+    // Never waits: while a block runs, that block or the next applies the value.
+    const juce::ScopedTryLock lock (processor.processLock);
+    if (lock.isLocked() && ! processor.isEngineRebuilding())
+        processor.getEngine().setParameter (index, parameter.getIntValue());
+}
+
+int EditorConnection::getParameterMaximum (int index) const noexcept
+{
+    return isParameter (index) ? parameterTable[index].maxValue : 0;
 }
 
 void EditorConnection::endParameterGesture (int index)
@@ -67,6 +80,22 @@ MidiMapping EditorConnection::getMidiMapping (int index) const noexcept
 }
 
 juce::MidiKeyboardState& EditorConnection::getKeyboardState() noexcept { return processor.keyboardState; }
+
+int EditorConnection::readScope (float* dest, int capacity, bool& silent)
+{
+    const juce::ScopedTryLock lock (processor.processLock);
+    if (! lock.isLocked())
+        return -1;
+
+    const auto& scope = processor.scopeBuffer;
+    silent = scope.hasBeenCleared();
+    if (silent || scope.getNumChannels() < 1)
+        return 0;
+
+    const int count = juce::jmin (capacity, scope.getNumSamples());
+    juce::FloatVectorOperations::copy (dest, scope.getReadPointer (0, scope.getNumSamples() - count), count);
+    return count;
+}
 UserMessages& EditorConnection::getUserMessages() noexcept { return processor.userMessages; }
 
 } // namespace korvane

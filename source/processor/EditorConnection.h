@@ -29,10 +29,15 @@ public:
     float getParameterDefaultValue (int index) const noexcept;
 
     /** A move of parameter index from the window: the host is told of the value and
-        of the gesture around it, so it records the move as automation. */
+        of the gesture around it, so it records the move as automation. The engine
+        takes the value at once unless a block is running, which applies it anyway:
+        the audio thread never waits for the window. */
     void beginParameterGesture (int index);
     void setParameterValue (int index, float normalised);
     void endParameterGesture (int index);
+
+    /** Maximum of parameter index's integer value. */
+    int getParameterMaximum (int index) const noexcept;
 
     /** The text the window shows for parameter index's current value. */
     juce::String getParameterValueText (int index) const;
@@ -55,6 +60,11 @@ public:
     MidiMapping getMidiMapping (int index) const noexcept;
 
     juce::MidiKeyboardState& getKeyboardState() noexcept;
+
+    /** Copies the newest output samples (up to capacity) for the oscilloscope and
+        meter. Returns the number copied, 0 with silent set when the last block was
+        silence, or -1 when a block is running (try again at the next tick). */
+    int readScope (float* dest, int capacity, bool& silent);
     UserMessages& getUserMessages() noexcept;
 
 private:

@@ -52,54 +52,45 @@ TEST_F (EditorShell, PollMovesControlsToParameterValuesWithoutNotifyingTheHost)
 {
     openEditor();
     auto& panel = *window().getMainSection();
-
-    juce::Slider knob;
-    knob.setRange (0.0, 1.0);
-    knob.setComponentID ("filterfreq");
-    juce::ToggleButton toggle;
-    toggle.setComponentID ("boost");
-    panel.addAndMakeVisible (knob);
-    panel.addAndMakeVisible (toggle);
-
-    int knobCalls = 0, toggleCalls = 0;
-    knob.onValueChange = [&] { ++knobCalls; };
-    toggle.onClick = [&] { ++toggleCalls; };
+    auto* knob = dynamic_cast<juce::Slider*> (panel.getControl (param::filterfreq));
+    auto* toggle = dynamic_cast<juce::Button*> (panel.getControl (param::filtersmooth));
+    ASSERT_NE (knob, nullptr);
+    ASSERT_NE (toggle, nullptr);
 
     // Automation from the host side (not from the window).
     processor->getQarnParameter (param::filterfreq).setValue (0.25f);
-    processor->getQarnParameter (param::boost).setValue (1.0f);
+    processor->getQarnParameter (param::filtersmooth).setValue (1.0f);
+    processor->getQarnParameter (param::sustain1).setValue (0.0f);
     host.events.clear();
 
     pumpMessages (3 * MainWindow::pollIntervalMs);
 
-    EXPECT_FLOAT_EQ ((float) knob.getValue(), 0.25f);
-    EXPECT_TRUE (toggle.getToggleState());
-    EXPECT_EQ (knobCalls, 0);
-    EXPECT_EQ (toggleCalls, 0);
-    EXPECT_TRUE (host.events.empty());
+    EXPECT_FLOAT_EQ ((float) knob->getValue(), 0.25f);
+    EXPECT_TRUE (toggle->getToggleState());
+    EXPECT_EQ (panel.getLamp (0).getCurrentFrame(), 1); // sustain at 0 lights its repeat lamp
+    EXPECT_TRUE (host.events.empty()) << "the poll fed a change back to the host";
 
-    panel.removeChildComponent (&knob);
-    panel.removeChildComponent (&toggle);
+    processor->getQarnParameter (param::sustain1).setValue (1.0f / 127.0f);
+    pumpMessages (3 * MainWindow::pollIntervalMs);
+    EXPECT_EQ (panel.getLamp (0).getCurrentFrame(), 0);
+    EXPECT_TRUE (host.events.empty());
 }
 
-TEST_F (EditorShell, PollStopsWhileTheWindowIsHidden)
+TEST_F (EditorShell, PollAndFeedStopWhileTheWindowIsHidden)
 {
     openEditor();
     auto& panel = *window().getMainSection();
-    juce::Slider knob;
-    knob.setComponentID ("volume");
-    panel.addAndMakeVisible (knob);
+    auto* knob = dynamic_cast<juce::Slider*> (panel.getControl (param::volume));
+    ASSERT_NE (knob, nullptr);
 
     editor->setVisible (false);
     processor->getQarnParameter (param::volume).setValue (0.75f);
     pumpMessages (3 * MainWindow::pollIntervalMs);
-    EXPECT_NE ((float) knob.getValue(), 0.75f);
+    EXPECT_NE ((float) knob->getValue(), 0.75f);
 
     editor->setVisible (true);
     pumpMessages (3 * MainWindow::pollIntervalMs);
-    EXPECT_FLOAT_EQ ((float) knob.getValue(), 0.75f);
-
-    panel.removeChildComponent (&knob);
+    EXPECT_FLOAT_EQ ((float) knob->getValue(), 0.75f);
 }
 
 TEST_F (EditorShell, KeptLibraryMessagesAppearWhenTheEditorOpens)
