@@ -19,7 +19,7 @@ namespace colours
 
     // Print on the panel.
     const juce::Colour legend { 0xffeee4d2 };      // control labels
-    const juce::Colour legendDim { 0xffb5a894 };   // scale marks, secondary legends
+    const juce::Colour legendDim { 0xffc4b7a2 };   // scale marks, secondary legends
     const juce::Colour title { 0xfff2b24a };       // section titles, amber
     const juce::Colour accent { 0xffffc640 };      // lit parts, pointers of switches
 
