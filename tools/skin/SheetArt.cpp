@@ -189,11 +189,11 @@ juce::Image drawCheatSheet()
                 drawMouse (g, mouse (art.getX() + 400.0f), Button::left, {}, true);
                 break;
             case 1:
-                drawKeyCap (g, key (art.getX(), 220.0f), "Ctrl");
-                drawPlus (g, { art.getX() + 265.0f, art.getCentreY() });
-                drawKeyCap (g, key (art.getX() + 310.0f, 250.0f), "Shift");
-                drawPlus (g, { art.getX() + 605.0f, art.getCentreY() });
-                drawMouse (g, mouse (art.getX() + 620.0f), Button::left, "hold", false);
+                drawKeyCap (g, key (art.getX(), 200.0f), "Ctrl");
+                drawPlus (g, { art.getX() + 232.0f, art.getCentreY() });
+                drawKeyCap (g, key (art.getX() + 262.0f, 230.0f), "Shift");
+                drawPlus (g, { art.getX() + 530.0f, art.getCentreY() });
+                drawMouse (g, mouse (art.getX() + 535.0f), Button::left, "hold", false);
                 break;
             case 2:
                 drawMouse (g, mouse (art.getX() + 300.0f), Button::left, "2x", false);
@@ -205,7 +205,7 @@ juce::Image drawCheatSheet()
                 drawKeyCap (g, key (art.getX() + 200.0f, 330.0f), "Enter");
                 break;
         }
-        drawRowText (g, rows[i], row.withTrimmedLeft (880.0f).reduced (0.0f, 20.0f));
+        drawRowText (g, rows[i], row.withTrimmedLeft (920.0f).reduced (0.0f, 20.0f));
     }
     return sheet;
 }

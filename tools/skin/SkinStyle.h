@@ -29,8 +29,8 @@ namespace colours
     const juce::Colour knobCapBottom { 0xff24211e };
     const juce::Colour pointer { 0xfff6efe2 };
     const juce::Colour switchPointer { 0xffffb21e };
-    const juce::Colour lampOff { 0xff4a1a12 };
-    const juce::Colour lampOn { 0xffff5a28 };
+    const juce::Colour lampOff { 0xff2e0f0a };
+    const juce::Colour lampOn { 0xffff3c1c };
     const juce::Colour glass { 0xff0c0d0a };
 }
 
