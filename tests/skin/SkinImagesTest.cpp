@@ -54,13 +54,18 @@ const ExpectedImage expectedImages[] = {
     { SkinImage::deleteTarget, "delete target", 290, 93, 1, 93 },
 };
 
-juce::int64 pixelHash (const juce::Image& image)
+juce::uint64 pixelHash (const juce::Image& image)
 {
+    // FNV-1a over every pixel row.
     const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
-    juce::MemoryBlock bytes;
+    juce::uint64 hash = 0xcbf29ce484222325ull;
     for (int y = 0; y < pixels.height; ++y)
-        bytes.append (pixels.getLinePointer (y), (size_t) (pixels.width * pixels.pixelStride));
-    return juce::String::toHexString (bytes.getData(), (int) bytes.getSize(), 0).hashCode64();
+    {
+        const auto* row = pixels.getLinePointer (y);
+        for (int i = 0; i < pixels.width * pixels.pixelStride; ++i)
+            hash = (hash ^ row[i]) * 0x100000001b3ull;
+    }
+    return hash;
 }
 
 class SkinImagesTest : public ::testing::Test
@@ -89,7 +94,7 @@ TEST_F (SkinImagesTest, EveryImageDecodesAtItsSizeWithWholeFrames)
 TEST_F (SkinImagesTest, NoTwoNamesShareAPicture)
 {
     // A copied line in the name table would hand one control another's picture.
-    std::map<juce::int64, const char*> seen;
+    std::map<juce::uint64, const char*> seen;
     for (const auto& expected : expectedImages)
     {
         const auto [it, inserted] = seen.emplace (pixelHash (getSkinImage (expected.image)), expected.name);

@@ -12,7 +12,8 @@ namespace
     {
         line,       // cream line from near the centre to the rim (continuous knobs)
         arrow,      // amber bar ending in a point (switch knobs)
-        rimMark     // bold mark on the skirt only, leaving the cap free (large knobs)
+        rimMark,    // bold mark on the skirt only, leaving the cap free (large knobs)
+        none        // the editor's value dot is the only pointer
     };
 
     struct KnobLook
@@ -20,6 +21,7 @@ namespace
         float radius;        // skirt radius
         Pointer pointer;
         int ridges;          // knurls on the skirt
+        bool metalSkirt = false;   // bright skirt under the editor's value dot
     };
 
     void drawShadow (juce::Graphics& g, Point<float> centre, float radius)
@@ -38,8 +40,12 @@ namespace
         const auto skirt = juce::Rectangle<float> (r * 2.0f, r * 2.0f).withCentre (centre);
 
         // Skirt: light from above.
-        g.setGradientFill (juce::ColourGradient (juce::Colour (0xff4a443e), centre.x, skirt.getY(),
-                                                 juce::Colour (0xff0f0e0d), centre.x, skirt.getBottom(), false));
+        if (look.metalSkirt)
+            g.setGradientFill (juce::ColourGradient (juce::Colour (0xffc9c2b6), centre.x, skirt.getY(),
+                                                     juce::Colour (0xff6b655c), centre.x, skirt.getBottom(), false));
+        else
+            g.setGradientFill (juce::ColourGradient (juce::Colour (0xff4a443e), centre.x, skirt.getY(),
+                                                     juce::Colour (0xff0f0e0d), centre.x, skirt.getBottom(), false));
         g.fillEllipse (skirt);
 
         // Knurls turn with the knob, so the motion shows even between pointer steps.
@@ -49,7 +55,7 @@ namespace
             const auto inner = pointOnCircle (centre, r * 0.80f, a);
             const auto outer = pointOnCircle (centre, r * 0.97f, a);
             const auto lit = 0.5f - 0.5f * std::cos (a);   // brighter on the upper half
-            g.setColour (juce::Colours::black.withAlpha (0.35f + 0.2f * lit));
+            g.setColour (juce::Colours::black.withAlpha ((look.metalSkirt ? 0.16f : 0.35f) + 0.2f * lit));
             g.drawLine ({ inner, outer }, juce::jmax (0.6f, r * 0.045f));
         }
 
@@ -114,20 +120,23 @@ namespace
             }
             case Pointer::rimMark:
             {
+                // Dark on the bright skirt.
                 const auto from = pointOnCircle (centre, r * 0.50f, angle);
                 const auto to = pointOnCircle (centre, r * 0.98f, angle);
                 juce::Path p;
                 p.startNewSubPath (from);
                 p.lineTo (to);
-                g.setColour (juce::Colours::black.withAlpha (0.6f));
+                g.setColour (juce::Colours::white.withAlpha (0.35f));
                 g.strokePath (p, juce::PathStrokeType (r * 0.16f, juce::PathStrokeType::curved,
                                                        juce::PathStrokeType::rounded),
                               juce::AffineTransform::translation (0.0f, r * 0.04f));
-                g.setColour (colours::pointer);
+                g.setColour (juce::Colour (0xff1a1512));
                 g.strokePath (p, juce::PathStrokeType (r * 0.12f, juce::PathStrokeType::curved,
                                                        juce::PathStrokeType::rounded));
                 break;
             }
+            case Pointer::none:
+                break;
         }
     }
 
@@ -177,8 +186,11 @@ juce::Image drawSwitchKnobStrip (int positions)
 
 juce::Image drawVoicesKnobStrip()
 {
+    // Eight frames for seventeen values: a pointer in the frames would stray from
+    // the editor's value dot, so the dot points and the frames show the
+    // polyphony as a growing stack of bars.
     constexpr int frames = 8;
-    const KnobLook look { 64.0f, Pointer::rimMark, 36 };
+    const KnobLook look { 64.0f, Pointer::none, 36, true };
     return makeStrip (143, frames, [&] (juce::Graphics& g, int k)
     {
         const Point<float> centre (71.5f, 70.0f);
@@ -203,7 +215,7 @@ juce::Image drawVoicesKnobStrip()
 juce::Image drawVelocityKnobStrip()
 {
     constexpr int frames = 10;
-    const KnobLook look { 64.0f, Pointer::rimMark, 36 };
+    const KnobLook look { 64.0f, Pointer::rimMark, 36, true };
     return makeStrip (143, frames, [&] (juce::Graphics& g, int k)
     {
         const Point<float> centre (71.5f, 70.0f);

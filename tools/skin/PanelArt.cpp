@@ -11,7 +11,7 @@ namespace
     using juce::Point;
     using juce::Rectangle;
 
-    constexpr float labelHeight = 10.5f;
+    constexpr float labelHeight = 11.5f;
     constexpr float titleHeight = 11.5f;
 
     void drawLabel (juce::Graphics& g, const juce::String& text, Point<float> centre)
@@ -44,6 +44,9 @@ namespace
         g.drawRoundedRectangle (box.reduced (0.5f), 5.0f, 1.0f);
         g.setColour (juce::Colours::black.withAlpha (0.5f));
         g.drawRoundedRectangle (box.reduced (1.5f), 4.0f, 1.0f);
+
+        if (juce::String (section.title).isEmpty())
+            return;
 
         const auto band = box.reduced (2.0f).withHeight (17.0f);
         juce::Path bandPath;

@@ -77,9 +77,10 @@ const std::vector<Section>& panelSections()
         { "FILTER", R (530, top, 168, bottom - top) },
         { "ENVELOPES", R (702, top, 252, bottom - top) },
         { "OUTPUT", R (958, top, 93, bottom - top) },
-        { "QUALITY", R (744, 40, 76, 106) },
-        { "VOICES", R (822, 40, 55, 106) },
-        { "VELOCITY", R (881, 40, 170, 106) },
+        { "", R (8, 36, 338, 144) },
+        { "QUALITY", R (745, 40, 71, 106) },
+        { "VOICES", R (819, 40, 62, 106) },
+        { "VELOCITY", R (884, 40, 167, 106) },
     };
     return sections;
 }
@@ -88,19 +89,19 @@ const std::vector<Legend>& panelLegends()
 {
     static const std::vector<Legend> legends {
         // Presence switch: name and the two lever positions.
-        { "PRESENCE", { 35, 60 }, 10.5f, false },
+        { "PRESENCE", { 36, 60 }, 10.0f, false },
         { "ON", { 64, 81 }, 9.0f, true },
         { "OFF", { 64, 113 }, 9.0f, true },
         // Mixer
-        { "MIXER", { 236, 318 }, 9.0f, true },
+        { "MIXER", { 236, 317 }, 10.0f, true },
         // Rows of the oscillator and envelope sections
-        { "OSC 1", { 236, 224 }, 9.0f, true },
-        { "OSC 2", { 236, 393 }, 9.0f, true },
-        { "ENV 1  AMPLIFIER", { 828, 224 }, 9.0f, true },
-        { "ENV 2  FILTER", { 828, 393 }, 9.0f, true },
+        { "OSC 1", { 236, 224 }, 10.0f, true },
+        { "OSC 2", { 236, 393 }, 10.0f, true },
+        { "ENV 1  AMPLIFIER", { 828, 224 }, 10.0f, true },
+        { "ENV 2  FILTER", { 828, 393 }, 10.0f, true },
         // Large knob scales
-        { "1", { 828, 129 }, 8.5f, true },
-        { "16", { 872, 129 }, 8.5f, true },
+        { "1", { 829, 130 }, 8.5f, true },
+        { "16", { 871, 130 }, 8.5f, true },
         { "0", { 901, 129 }, 8.5f, true },
         { "9", { 944, 129 }, 8.5f, true },
         { "0", { 974, 129 }, 8.5f, true },

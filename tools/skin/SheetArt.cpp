@@ -60,10 +60,15 @@ namespace
 
         if (badge.isNotEmpty())
         {
-            const auto b = Rectangle<float> (130.0f, 130.0f).withCentre (litHalf.getCentre().translated (lit == Button::left ? -120.0f : 120.0f, -60.0f));
+            const auto font = boldFont (badge.length() > 2 ? 44.0f : 70.0f);
+            const auto w = juce::jmax (130.0f, font.getStringWidthFloat (badge) + 50.0f);
+            const auto b = Rectangle<float> (w, 130.0f).withCentre ({ body.getRight() + w * 0.3f,
+                                                                      body.getY() + 40.0f });
             g.setColour (colours::accent);
-            g.fillEllipse (b);
-            drawTextCentred (g, badge, boldFont (70.0f), b.getCentre(), juce::Colour (0xff1c1916));
+            g.fillRoundedRectangle (b, 65.0f);
+            g.setColour (juce::Colour (0xff1c1916));
+            g.drawRoundedRectangle (b, 65.0f, 6.0f);
+            drawTextCentred (g, badge, font, b.getCentre(), juce::Colour (0xff1c1916));
         }
         if (dragArrows)
         {
@@ -84,17 +89,24 @@ namespace
     struct SheetRow
     {
         const char* heading;
-        const char* line1;
-        const char* line2;
+        std::initializer_list<const char*> lines;
     };
 
     void drawRowText (juce::Graphics& g, const SheetRow& row, Rectangle<float> area)
     {
-        drawTextInBox (g, row.heading, boldFont (82.0f), area.removeFromTop (area.getHeight() * 0.42f).withTrimmedTop (20.0f),
+        // Heading and lines as one block, centred in the row.
+        constexpr float headingStep = 100.0f, lineStep = 66.0f;
+        const auto blockHeight = headingStep + lineStep * float (row.lines.size());
+        auto y = area.getCentreY() - blockHeight * 0.5f;
+        drawTextInBox (g, row.heading, boldFont (80.0f), { area.getX(), y, area.getWidth(), headingStep },
                        juce::Justification::centredLeft, colours::title);
-        drawTextInBox (g, row.line1, regularFont (58.0f), area.removeFromTop (area.getHeight() * 0.5f),
-                       juce::Justification::centredLeft, colours::legend);
-        drawTextInBox (g, row.line2, regularFont (58.0f), area, juce::Justification::centredLeft, colours::legendDim);
+        y += headingStep;
+        for (auto* line : row.lines)
+        {
+            drawTextInBox (g, line, regularFont (54.0f), { area.getX(), y, area.getWidth(), lineStep },
+                           juce::Justification::centredLeft, colours::legend);
+            y += lineStep;
+        }
     }
 
     // ---- honeycomb
@@ -150,11 +162,11 @@ juce::Image drawCheatSheet()
     g.fillRect (120.0f, 250.0f, 1870.0f, 5.0f);
 
     static const SheetRow rows[] = {
-        { "Fine adjustment", "Ctrl-click and drag a control.", "Mac: Command-click. Some systems: Alt-click." },
-        { "Translate a tooltip", "Ctrl+Shift, click and hold a control:", "its tooltip is copied for the on-line translator." },
-        { "Reset to default", "Double-click a control", "to set it back to its default value." },
-        { "MIDI learn", "Right-click a control", "to open its MIDI learn menu." },
-        { "Renaming a program", "After typing the new name,", "press Enter to keep it." },
+        { "Fine adjustment", { "Ctrl-click and drag a control", "(Mac: Command-click,", "some systems: Alt-click)" } },
+        { "Translate a tooltip", { "Ctrl+Shift, click and hold a control", "(Mac: Command+Shift): its tooltip", "is copied for the on-line translator" } },
+        { "Reset to default", { "Double-click a control to set", "it back to its default value" } },
+        { "MIDI learn", { "Right-click a control to open", "its MIDI learn menu" } },
+        { "Renaming a program", { "After typing the new name,", "press Enter to keep it" } },
     };
 
     constexpr float rowTop = 290.0f, rowHeight = 352.0f;
@@ -177,11 +189,11 @@ juce::Image drawCheatSheet()
                 drawMouse (g, mouse (art.getX() + 400.0f), Button::left, {}, true);
                 break;
             case 1:
-                drawKeyCap (g, key (art.getX(), 220.0f), "Ctrl");
-                drawPlus (g, { art.getX() + 265.0f, art.getCentreY() });
-                drawKeyCap (g, key (art.getX() + 310.0f, 250.0f), "Shift");
-                drawPlus (g, { art.getX() + 605.0f, art.getCentreY() });
-                drawMouse (g, mouse (art.getX() + 620.0f), Button::left, {}, false);
+                drawKeyCap (g, key (art.getX(), 200.0f), "Ctrl");
+                drawPlus (g, { art.getX() + 232.0f, art.getCentreY() });
+                drawKeyCap (g, key (art.getX() + 262.0f, 230.0f), "Shift");
+                drawPlus (g, { art.getX() + 530.0f, art.getCentreY() });
+                drawMouse (g, mouse (art.getX() + 535.0f), Button::left, "hold", false);
                 break;
             case 2:
                 drawMouse (g, mouse (art.getX() + 300.0f), Button::left, "2x", false);
@@ -193,7 +205,7 @@ juce::Image drawCheatSheet()
                 drawKeyCap (g, key (art.getX() + 200.0f, 330.0f), "Enter");
                 break;
         }
-        drawRowText (g, rows[i], row.withTrimmedLeft (940.0f).reduced (0.0f, 30.0f));
+        drawRowText (g, rows[i], row.withTrimmedLeft (920.0f).reduced (0.0f, 20.0f));
     }
     return sheet;
 }
@@ -215,14 +227,17 @@ juce::Image drawAboutPicture()
 
     drawLogo (g, { 150.0f, 40.0f, 756.0f, 170.0f }, true);
 
-    // A saw wave running through a low-pass: the synth's own voice, drawn.
+    // A saw wave through a low-pass filter: the synth's own voice, drawn.
     juce::Path wave;
-    for (int i = 0; i <= 900; ++i)
+    float smoothed = 0.0f;
+    for (int i = -200; i <= 900; ++i)
     {
+        const auto phase = std::fmod (float (i + 200) / 150.0f, 1.0f);
+        smoothed += 0.12f * ((1.0f - 2.0f * phase) - smoothed);
+        if (i < 0)
+            continue;
         const auto x = 78.0f + float (i);
-        const auto phase = std::fmod (float (i) / 150.0f, 1.0f);
-        const auto shaped = (phase < 0.08f ? 1.0f - phase / 0.04f : -1.0f + 2.0f * (phase - 0.08f) / 0.92f);
-        const auto y = 262.0f - 26.0f * shaped * (0.4f + 0.6f * std::sin (float (i) * 0.0035f));
+        const auto y = 262.0f - 30.0f * smoothed;
         if (i == 0) wave.startNewSubPath (x, y); else wave.lineTo (x, y);
     }
     g.setColour (colours::accent.withAlpha (0.18f));

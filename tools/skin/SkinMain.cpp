@@ -56,11 +56,15 @@ int writePreviews (const juce::File& folder)
         { "detail_osc", { 0, 180, 540, 340 } },
         { "detail_filter_env", { 520, 180, 545, 340 } },
         { "detail_head_left", { 0, 0, 420, 190 } },
+        { "detail_lamps", { 800, 290, 120, 210 } },
     };
     for (auto& [name, area] : details)
         if (! writePng (skin::renderPreviewDetail (2.5f, area), folder.getChildFile (juce::String (name) + ".png")))
             return 1;
-    return writePng (skin::renderStripSheet (3.0f), folder.getChildFile ("strips.png")) ? 0 : 1;
+    return writePng (skin::renderStripSheet (3.0f), folder.getChildFile ("strips.png"))
+                   && writePng (skin::renderAboutScreen(), folder.getChildFile ("about_screen.png"))
+                   && writePng (skin::renderCheatSheetAsShown(), folder.getChildFile ("cheat_sheet_shown.png"))
+               ? 0 : 1;
 }
 }
 

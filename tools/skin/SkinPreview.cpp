@@ -228,3 +228,40 @@ juce::Image renderStripSheet (float scale)
     return sheet;
 }
 }
+
+namespace skin
+{
+juce::Image renderAboutScreen()
+{
+    juce::Image screen (juce::Image::ARGB, 1065, 752, true);
+    juce::Graphics g (screen);
+    g.fillAll (juce::Colour (0xff212121));
+    const auto tile = strip ("honeycomb_tile.png");
+    for (auto band : { juce::Rectangle<float> (0.0f, 40.0f, 1065.0f, 100.0f), juce::Rectangle<float> (0.0f, 752.0f - 140.0f, 1065.0f, 100.0f) })
+    {
+        juce::Graphics::ScopedSaveState s (g);
+        g.reduceClipRegion (band.toNearestInt());
+        g.setOpacity (0.5f);
+        g.drawImage (tile, band, juce::RectanglePlacement::fillDestination);
+    }
+    g.setOpacity (1.0f);
+    const auto picture = strip ("about_picture.png");
+    const auto at = juce::Rectangle<int> (picture.getWidth(), picture.getHeight()).withCentre ({ 532, 376 });
+    g.drawImageAt (picture, at.getX(), at.getY());
+    g.setColour (juce::Colour (0xaaffff00));
+    g.setFont (regularFont (24.0f));
+    g.drawFittedText ("\nDSP And GUI : someone\nMac build : someone\n\nVersion: 3.1.0 - build date: 13 Dec 2026",
+                      juce::Rectangle<int> (453, 299, 420, 140).translated (at.getX(), at.getY())
+                          .getIntersection (at), juce::Justification::centred, 6);
+    return screen;
+}
+
+juce::Image renderCheatSheetAsShown()
+{
+    juce::Image shown (juce::Image::ARGB, 586, 583, true);
+    juce::Graphics g (shown);
+    g.setImageResamplingQuality (juce::Graphics::mediumResamplingQuality);
+    g.drawImage (strip ("cheat_sheet.png"), shown.getBounds().toFloat());
+    return shown;
+}
+}

@@ -11,6 +11,11 @@ juce::Image renderPreview (float scale);
 // A part of the scaled preview, in panel coordinates.
 juce::Image renderPreviewDetail (float scale, juce::Rectangle<int> panelArea);
 
+// The about screen settled (background, honeycomb bands, picture) and the cheat
+// sheet at the size the window shows it, both at the base size.
+juce::Image renderAboutScreen();
+juce::Image renderCheatSheetAsShown();
+
 // Every frame of the small strips side by side, enlarged.
 juce::Image renderStripSheet (float scale);
 }

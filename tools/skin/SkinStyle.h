@@ -19,7 +19,7 @@ namespace colours
 
     // Print on the panel.
     const juce::Colour legend { 0xffeee4d2 };      // control labels
-    const juce::Colour legendDim { 0xffb5a894 };   // scale marks, secondary legends
+    const juce::Colour legendDim { 0xffc4b7a2 };   // scale marks, secondary legends
     const juce::Colour title { 0xfff2b24a };       // section titles, amber
     const juce::Colour accent { 0xffffc640 };      // lit parts, pointers of switches
 
@@ -29,8 +29,8 @@ namespace colours
     const juce::Colour knobCapBottom { 0xff24211e };
     const juce::Colour pointer { 0xfff6efe2 };
     const juce::Colour switchPointer { 0xffffb21e };
-    const juce::Colour lampOff { 0xff4a1a12 };
-    const juce::Colour lampOn { 0xffff5a28 };
+    const juce::Colour lampOff { 0xff2e0f0a };
+    const juce::Colour lampOn { 0xffff3c1c };
     const juce::Colour glass { 0xff0c0d0a };
 }
 

@@ -169,13 +169,14 @@ juce::Image drawLampStrip()
         const auto dome = bezel.reduced (1.4f);
         if (k == 1)
         {
-            juce::ColourGradient glow (juce::Colour (0xffffe0a0), c.x - 0.8f, c.y - 1.0f,
-                                       colours::lampOn, c.x + 3.5f, c.y + 3.5f, true);
+            juce::ColourGradient glow (juce::Colour (0xfffff4d0), c.x - 0.5f, c.y - 0.7f,
+                                       colours::lampOn, c.x + 3.6f, c.y + 3.6f, true);
+            glow.addColour (0.45, juce::Colour (0xffff9a40));
             g.setGradientFill (glow);
         }
         else
         {
-            juce::ColourGradient dark (juce::Colour (0xff7a3a2c), c.x - 1.0f, c.y - 1.5f,
+            juce::ColourGradient dark (juce::Colour (0xff5e2a20), c.x - 1.0f, c.y - 1.5f,
                                        colours::lampOff, c.x + 3.5f, c.y + 3.5f, true);
             g.setGradientFill (dark);
         }
