@@ -68,6 +68,7 @@ void KeyboardCustom::paint (juce::Graphics& g)
 
         const auto area = getRectangleForKey (note);
         const auto& picture = whiteKeys[note == highestNote ? 7 : whiteIndex[note % 12]];
+        g.setOpacity (1.0f); // images take the alpha of the last colour set
         g.drawImage (picture, area, juce::RectanglePlacement::stretchToFit);
         g.setColour (juce::Colour (0x44111111));
         g.fillRect (area.withHeight (area.getHeight() * (isKeyDown (note) ? 0.29f : 0.28f)));
@@ -79,6 +80,7 @@ void KeyboardCustom::paint (juce::Graphics& g)
             continue;
 
         const auto area = blackKeyArea (note);
+        g.setOpacity (1.0f);
         g.drawImage (blackKeys[blackIndex (note % 12)], area, juce::RectanglePlacement::stretchToFit);
         g.setColour (juce::Colour (0xaa111111));
         g.fillRect (area.withHeight (area.getHeight() * (isKeyDown (note) ? 0.35f : 0.32f)));

@@ -225,7 +225,9 @@ juce::Image drawAboutPicture()
     g.setGradientFill (juce::ColourGradient (juce::Colours::transparentBlack, 0.0f, 120.0f, juce::Colour (0xff141210), 0.0f, 300.0f, false));
     g.fillRect (all.withTrimmedTop (120.0f));
 
-    drawLogo (g, { 150.0f, 40.0f, 756.0f, 170.0f }, true);
+    // The logo keeps to the upper left: the about screen prints the credits and
+    // the version into the area from (449, 123) to (869, 263).
+    drawLogo (g, { 40.0f, 22.0f, 560.0f, 96.0f }, true);
 
     // A saw wave through a low-pass filter: the synth's own voice, drawn.
     juce::Path wave;
@@ -237,7 +239,7 @@ juce::Image drawAboutPicture()
         if (i < 0)
             continue;
         const auto x = 78.0f + float (i);
-        const auto y = 262.0f - 30.0f * smoothed;
+        const auto y = 330.0f - 26.0f * smoothed;
         if (i == 0) wave.startNewSubPath (x, y); else wave.lineTo (x, y);
     }
     g.setColour (colours::accent.withAlpha (0.18f));
