@@ -14,6 +14,7 @@
 #include "editor/PluginEditor.h"
 #include "library/GlobalSettings.h"
 #include "processor/Korvane_bisAudioProcessor.h"
+#include "support/WindowManagerAtoms.h"
 
 namespace juce
 {
@@ -28,12 +29,13 @@ static double processCpuSeconds()
          + (double) usage.ru_stime.tv_sec + usage.ru_stime.tv_usec * 1e-6;
 }
 
+// Waits for each message as a host's loop does (the timers' own messages wake it,
+// and the window's at least every 50 ms), so the loop itself costs nothing.
 static void runMessageLoop (double seconds)
 {
     const double end = juce::Time::getMillisecondCounterHiRes() + seconds * 1000.0;
     while (juce::Time::getMillisecondCounterHiRes() < end)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
+        juce::dispatchNextMessageOnSystemQueue (false);
 }
 
 int main (int argc, char** argv)
@@ -46,6 +48,7 @@ int main (int argc, char** argv)
     data.createDirectory();
     setenv ("XDG_CONFIG_HOME", data.getFullPathName().toRawUTF8(), 1);
 
+    Display* atomKeeper = korvane::test::internWindowManagerAtoms();
     int status = 0;
     {
         juce::ScopedJuceInitialiser_GUI gui;
@@ -67,6 +70,8 @@ int main (int argc, char** argv)
         processor.reset();
     }
 
+    if (atomKeeper != nullptr)
+        XCloseDisplay (atomKeeper);
     data.deleteRecursively();
     return status;
 }

@@ -27,10 +27,10 @@ void ImgHorizontalSlider::paint (juce::Graphics& g)
 
 void ImgHorizontalSlider::mouseEnter (const juce::MouseEvent& e)
 {
+    // Brought forward so its bubble sits above its neighbours; it takes no keyboard
+    // focus on hover, which would take the host's keys away whenever the mouse passes.
     juce::Slider::mouseEnter (e);
     toFront (false);
-    if (isShowing())
-        grabKeyboardFocus();
 }
 
 void ImgHorizontalSlider::mouseDoubleClick (const juce::MouseEvent&)

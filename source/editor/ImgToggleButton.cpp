@@ -28,9 +28,13 @@ void ImgToggleButton::mouseUp (const juce::MouseEvent& e)
 
 void ImgToggleButton::showFrame (int frame)
 {
-    currentFrame = juce::jlimit (0, 1, frame);
-    setToggleState (currentFrame == 1, juce::dontSendNotification);
-    repaint();
+    frame = juce::jlimit (0, 1, frame);
+    const bool changed = frame != currentFrame || getToggleState() != (frame == 1);
+    currentFrame = frame;
+    setToggleState (frame == 1, juce::dontSendNotification);
+
+    if (changed) // the window's poll calls this 20 times a second
+        repaint();
 }
 
 void ImgToggleButton::paintButton (juce::Graphics& g, bool, bool)

@@ -62,6 +62,7 @@ MainSection::MainSection (EditorConnection& c)
     addAndMakeVisible (oscilloscope);
 
     scopeCopy.resize (8192);
+    setScopeRunning (false); // until sound arrives
     updateTimer();
 }
 
@@ -286,6 +287,11 @@ void MainSection::feedScopeAndMeter()
     if (count < 0 || (count == 0 && ! silent))
         return;
 
+    // The trace only moves while sound arrives; in between it stays still and its
+    // 60 Hz redraw timer stops.
+    scopeQuietTicks = count > 0 ? 0 : scopeQuietTicks + 1;
+    setScopeRunning (scopeQuietTicks < 10);
+
     float peak = 0.0f;
     if (count > 0)
     {
@@ -323,7 +329,17 @@ void MainSection::updateTimer()
     else if (! showing)
         stopTimer();
 
-    oscilloscope.setRepaintRate (showing ? 60 : 0);
+    if (! showing)
+        setScopeRunning (false);
+}
+
+void MainSection::setScopeRunning (bool shouldRun)
+{
+    if (scopeRunning != shouldRun)
+    {
+        scopeRunning = shouldRun;
+        oscilloscope.setRepaintRate (shouldRun ? 60 : 0);
+    }
 }
 
 //==============================================================================

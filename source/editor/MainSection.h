@@ -91,6 +91,7 @@ private:
     /** Sends a control's value to its parameter, inside a gesture. */
     void controlChanged (int index, float value);
     void timerCallback() override;
+    void setScopeRunning (bool shouldRun);
 
     EditorConnection& connection;
     LookAndFeel_VR lookAndFeel;
@@ -106,6 +107,8 @@ private:
     KeyboardCustom keyboard;
     Oscilloscope oscilloscope;
     std::vector<float> scopeCopy;
+    int scopeQuietTicks = 0; // feeds without samples since the last that had some
+    bool scopeRunning = true;   // the visualiser starts its redraw timer itself
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainSection)
 };

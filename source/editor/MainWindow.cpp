@@ -167,14 +167,13 @@ void MainWindow::refreshFromProcessor()
 }
 
 // The sustain and delay repeat lamps light while their knob sits at 0.
-static void refreshRepeatLamp (juce::Component& panel, const char* lampId, const juce::Slider* knob)
+static void refreshRepeatLamp (ImgToggleButton& lamp, const juce::Slider* knob)
 {
-    auto* lamp = dynamic_cast<ImgToggleButton*> (panel.findChildWithID (lampId));
-    if (lamp == nullptr || knob == nullptr)
+    if (knob == nullptr)
         return;
 
     const bool on = knob->getValue() < 0.007874015718698502;
-    lamp->showFrame (on ? 1 : 0);
+    lamp.showFrame (on ? 1 : 0);
 }
 
 void MainWindow::refreshControls()
@@ -188,7 +187,8 @@ void MainWindow::refreshControls()
     {
         const auto& row = parameterTable[i];
         const float value = connection.getParameterValue (i);
-        auto* control = panel.findChildWithID (row.id);
+        auto* control = panel.getControl (i); // the panel's child with the row's id
+        jassert (control == nullptr || control->getComponentID() == row.id);
 
         if (auto* slider = dynamic_cast<juce::Slider*> (control))
             slider->setValue (value, juce::dontSendNotification);
@@ -196,9 +196,9 @@ void MainWindow::refreshControls()
             toggle->setToggleState (value > 0.0f, juce::dontSendNotification);
 
         if (i == param::sustain1)
-            refreshRepeatLamp (panel, "led1", dynamic_cast<juce::Slider*> (control));
+            refreshRepeatLamp (panel.getLamp (0), dynamic_cast<juce::Slider*> (control));
         else if (i == param::delay2)
-            refreshRepeatLamp (panel, "led2", dynamic_cast<juce::Slider*> (control));
+            refreshRepeatLamp (panel.getLamp (1), dynamic_cast<juce::Slider*> (control));
         else if (i == param::lforate)
             panel.updateLfoRateReadout (i);
     }
