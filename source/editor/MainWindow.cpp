@@ -25,6 +25,20 @@ MainWindow::MainWindow (EditorConnection& c)
     addChildComponent (dialog);
     dialog.setLayout (600, 210, 150);
 
+    topSection = std::make_unique<TopSection> (connection, dialog);
+    topSection->setBounds (0, 704, baseWidth, 48);
+    addAndMakeVisible (*topSection);
+    topSection->onShowAbout = [this] { showAbout(); };
+    topSection->onShowCheatsheet = [this] { showCheatsheet(); };
+    topSection->onWindowSize = [this] (int index) { applyWindowSize (index); };
+    topSection->onShowProgramList = [] (int, bool) {};
+    topSection->getProgramList = [] () -> juce::Component* { return nullptr; };
+    topSection->getListDropTarget = [] { return -1; };
+    topSection->addMouseListener (&contextCall, true);
+
+    // A bank read from the bank menu becomes the bank the bar shows.
+    connection.setBankShownCallback ([this] (int bank) { topSection->showBank (bank); });
+
     addChildComponent (cheatsheet);
 
     aboutScreen.setBounds (0, 0, getWidth(), getHeight());
@@ -40,8 +54,11 @@ MainWindow::~MainWindow()
 {
     stopTimer();
     connection.getUserMessages().setPresenter (nullptr);
+    connection.setBankShownCallback (nullptr);
     if (mainSection != nullptr)
         mainSection->removeMouseListener (&contextCall);
+    if (topSection != nullptr)
+        topSection->removeMouseListener (&contextCall);
 }
 
 float MainWindow::scaleFor (int index) noexcept
@@ -163,6 +180,9 @@ void MainWindow::timerCallback()
 
 void MainWindow::refreshFromProcessor()
 {
+    if (topSection != nullptr && topSection->shownProgram != connection.getCurrentProgram())
+        topSection->refreshProgramDisplay ({});
+
     refreshControls();
 }
 
@@ -185,10 +205,9 @@ void MainWindow::refreshControls()
 
     for (int i = 0; i < numParameters; ++i)
     {
-        const auto& row = parameterTable[i];
         const float value = connection.getParameterValue (i);
         auto* control = panel.getControl (i); // the panel's child with the row's id
-        jassert (control == nullptr || control->getComponentID() == row.id);
+        jassert (control == nullptr || control->getComponentID() == parameterTable[i].id);
 
         if (auto* slider = dynamic_cast<juce::Slider*> (control))
             slider->setValue (value, juce::dontSendNotification);

@@ -8,6 +8,7 @@
 #include "InnerDialog.h"
 #include "MainSection.h"
 #include "QarnAboutScreen.h"
+#include "TopSection.h"
 #include "processor/EditorConnection.h"
 
 namespace korvane
@@ -55,6 +56,7 @@ public:
     myToolTipWindow& getTooltipWindow() noexcept { return tooltipWindow; }
     Cheatsheet& getCheatsheet() noexcept { return cheatsheet; }
     MainSection* getMainSection() noexcept { return mainSection.get(); }
+    TopSection* getTopSection() noexcept { return topSection.get(); }
     InnerDialog& getDialog() noexcept { return dialog; }
     QarnAboutScreen& getAboutScreen() noexcept { return aboutScreen; }
     CContextCall& getContextCall() noexcept { return contextCall; }
@@ -69,6 +71,7 @@ private:
     myToolTipWindow tooltipWindow;
     Cheatsheet cheatsheet;
     EditorConnection& connection;
+    std::unique_ptr<TopSection> topSection;
     std::unique_ptr<MainSection> mainSection;
     InnerDialog dialog;
     QarnAboutScreen aboutScreen;

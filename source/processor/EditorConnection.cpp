@@ -72,6 +72,26 @@ bool EditorConnection::saveSettings() { return processor.saveSettings(); }
 int EditorConnection::getCurrentProgram() const noexcept { return processor.getLibrary().getCurrentProgram(); }
 int EditorConnection::getCurrentBank() const noexcept { return processor.getLibrary().getCurrentBank(); }
 
+void EditorConnection::setCurrentProgram (int slot) { processor.setCurrentProgram (slot); }
+juce::String EditorConnection::getProgramName (int slot) const { return processor.getLibrary().getProgramName (slot); }
+juce::File EditorConnection::getBankFile (int bank) const { return processor.getLibrary().getBankFile (bank); }
+bool EditorConnection::selectBank (int bank) { return processor.selectBank (bank); }
+bool EditorConnection::loadBank (int bank) { return processor.getLibrary().loadBank (bank); }
+void EditorConnection::overwriteCurrentBank (const juce::String& name) { processor.overwriteCurrentBank (name); }
+
+void EditorConnection::setBankShownCallback (std::function<void (int)> callback)
+{
+    processor.getLibrary().onBankShown = std::move (callback);
+}
+
+bool EditorConnection::takeStateRestored() noexcept
+{
+    return processor.getLibrary().stateRestored.exchange (false);
+}
+
+TransferOutcome EditorConnection::exportProgram (const juce::File& chosen) { return processor.exportProgram (chosen); }
+TransferOutcome EditorConnection::importProgram (const juce::File& chosen) { return processor.importProgram (chosen); }
+
 int EditorConnection::getMidiLearnTarget() const noexcept { return processor.midiMap.getLearnTarget(); }
 
 MidiMapping EditorConnection::getMidiMapping (int index) const noexcept

@@ -5,6 +5,7 @@
 #include "engine/ParameterInfo.h"
 #include "library/GlobalSettings.h"
 #include "library/MidiMap.h"
+#include "library/ProgramTransfer.h"
 #include "library/UserMessages.h"
 
 class Korvane_bisAudioProcessor;
@@ -54,6 +55,26 @@ public:
     //==============================================================================
     int getCurrentProgram() const noexcept;
     int getCurrentBank() const noexcept;
+
+    /** The host's program change: tells the host and applies the slot. */
+    void setCurrentProgram (int slot);
+    juce::String getProgramName (int slot) const;
+    juce::File getBankFile (int bank) const;
+
+    /** The bank menu's choice; the bank shown callback tells of a successful read. */
+    bool selectBank (int bank);
+    /** Makes bank current without telling anyone (WRITE reads the user bank first). */
+    bool loadBank (int bank);
+    void overwriteCurrentBank (const juce::String& name);
+
+    /** Called on the message thread with a bank that was read for the window to show. */
+    void setBankShownCallback (std::function<void (int bank)> callback);
+
+    /** True once after each host state restore. */
+    bool takeStateRestored() noexcept;
+
+    TransferOutcome exportProgram (const juce::File& chosen);
+    TransferOutcome importProgram (const juce::File& chosen);
 
     //==============================================================================
     int getMidiLearnTarget() const noexcept;
