@@ -130,8 +130,9 @@ void InnerDialog::close (int result)
 {
     stopTimer();
 
-    if (isShowing())
-        juce::Desktop::getInstance().getAnimator().fadeOut (this, 150);
+    // Hidden at once: a fading copy would stand in front of the window for a
+    // moment and take the clicks meant for what lies under it.
+    juce::Desktop::getInstance().getAnimator().cancelAnimation (this, true);
     setVisible (false);
 
     const bool wasOpen = open;

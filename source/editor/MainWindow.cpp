@@ -31,15 +31,16 @@ MainWindow::MainWindow (EditorConnection& c)
     topSection->onShowAbout = [this] { showAbout(); };
     topSection->onShowCheatsheet = [this] { showCheatsheet(); };
     topSection->onWindowSize = [this] (int index) { applyWindowSize (index); };
-    topSection->onShowProgramList = [] (int, bool) {};
-    topSection->getProgramList = [] () -> juce::Component* { return nullptr; };
-    topSection->getListDropTarget = [] { return -1; };
+    topSection->onShowProgramList = [this] (int bank, bool browse) { showProgramList (bank, browse); };
+    topSection->getProgramList = [this] () -> juce::Component* { return programList.get(); };
+    topSection->getListDropTarget = [this] { return programList != nullptr ? programList->dropTarget : -1; };
     topSection->addMouseListener (&contextCall, true);
 
-    // A bank read from the bank menu becomes the bank the bar shows.
-    connection.setBankShownCallback ([this] (int bank) { topSection->showBank (bank); });
-
     addChildComponent (cheatsheet);
+    createProgramList();
+
+    // A bank read from the bank menu opens on its page.
+    connection.setBankShownCallback ([this] (int bank) { showProgramList (bank, true); });
 
     aboutScreen.setBounds (0, 0, getWidth(), getHeight());
     addChildComponent (aboutScreen);
@@ -91,6 +92,47 @@ void MainWindow::onSettingChanged (int index, int value)
         applyWindowSize (connection.getSetting (setting::windowSize));
     else if (index == setting::showTooltips)
         tooltipWindow.setShowTips (value > 0);
+}
+
+void MainWindow::createProgramList()
+{
+    programList = std::make_unique<ProgramList> (connection, dialog);
+    programList->setBounds (0, 0, baseWidth, 700);
+    addChildComponent (*programList);
+    programList->currentName = topSection->getProgramNameText();
+
+    programList->onProgramChosen = [this] (int slot) { programChosen (slot); };
+    programList->onStore = [this]
+    {
+        const auto name = topSection->getProgramNameText();
+        connection.storeProgram (programList->dropTarget, name);
+        topSection->lastBank = ProgramList::userBank;
+        topSection->showBank (ProgramList::userBank);
+        topSection->refreshProgramDisplay (name);
+        programList->currentName = name;
+    };
+    programList->onPaste = [this]
+    {
+        connection.pasteProgram (programList->dropTarget);
+        topSection->refreshProgramDisplay ({});
+        programList->currentName = topSection->getProgramNameText();
+    };
+    programList->onSwap = [this] (int a, int b) { connection.swapPrograms (a, b); };
+    programList->onDelete = [this] (int slot) { connection.deleteProgram (slot); };
+}
+
+void MainWindow::showProgramList (int bank, bool browse)
+{
+    programList->currentName = topSection->getProgramNameText();
+    programList->openList (true, connection.getCurrentProgram(), bank, browse);
+}
+
+void MainWindow::programChosen (int slot)
+{
+    connection.selectProgram (slot);
+    topSection->refreshProgramDisplay ({});
+    programList->currentName = topSection->getProgramNameText();
+    topSection->showBank (connection.getCurrentBank());
 }
 
 void MainWindow::showAbout()
@@ -146,6 +188,17 @@ void MainWindow::resized()
 }
 
 void MainWindow::visibilityChanged() { updatePolling(); }
+
+bool MainWindow::keyPressed (const juce::KeyPress& key)
+{
+    // Escape closes the program list wherever the keyboard focus is in the window.
+    if (key == juce::KeyPress (juce::KeyPress::escapeKey) && programList != nullptr && programList->isVisible())
+    {
+        programList->openList (false, -1, -1, true);
+        return true;
+    }
+    return false;
+}
 void MainWindow::parentHierarchyChanged() { updatePolling(); }
 
 void MainWindow::updatePolling()

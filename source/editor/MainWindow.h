@@ -7,6 +7,7 @@
 #include "EditorTooltips.h"
 #include "InnerDialog.h"
 #include "MainSection.h"
+#include "ProgramList.h"
 #include "QarnAboutScreen.h"
 #include "TopSection.h"
 #include "processor/EditorConnection.h"
@@ -50,6 +51,7 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
     void visibilityChanged() override;
+    bool keyPressed (const juce::KeyPress& key) override;
     void parentHierarchyChanged() override;
 
     // The parts, for the window's owner and its checks.
@@ -57,6 +59,7 @@ public:
     Cheatsheet& getCheatsheet() noexcept { return cheatsheet; }
     MainSection* getMainSection() noexcept { return mainSection.get(); }
     TopSection* getTopSection() noexcept { return topSection.get(); }
+    ProgramList* getProgramList() noexcept { return programList.get(); }
     InnerDialog& getDialog() noexcept { return dialog; }
     QarnAboutScreen& getAboutScreen() noexcept { return aboutScreen; }
     CContextCall& getContextCall() noexcept { return contextCall; }
@@ -67,12 +70,16 @@ public:
 private:
     void timerCallback() override;
     void refreshControls();
+    void createProgramList();
+    void showProgramList (int bank, bool browse);
+    void programChosen (int slot);
 
     myToolTipWindow tooltipWindow;
     Cheatsheet cheatsheet;
     EditorConnection& connection;
     std::unique_ptr<TopSection> topSection;
     std::unique_ptr<MainSection> mainSection;
+    std::unique_ptr<ProgramList> programList;
     InnerDialog dialog;
     QarnAboutScreen aboutScreen;
     CContextCall contextCall;

@@ -27,6 +27,7 @@ TopSection::TopSection (EditorConnection& c, InnerDialog& d)
         b->setBounds (bounds);
         b->setColour (juce::TextButton::buttonColourId, juce::Colour (colour));
         b->onClick = std::move (action);
+        b->setWantsKeyboardFocus (false); // a click must not take the host's keys
         addAndMakeVisible (*b);
     };
     auto label = [this] (std::unique_ptr<juce::Label>& l, juce::Rectangle<int> bounds, float height)

@@ -314,9 +314,17 @@ void ProgramLibrary::swapPrograms (int slotA, int slotB)
 
 void ProgramLibrary::copyProgram()
 {
+    copyProgram (currentSlot());
+}
+
+void ProgramLibrary::copyProgram (int slot)
+{
+    if (! isSlot (slot))
+        return;
+
     {
         const juce::ScopedLock sl (lock);
-        records->clipboard = records->bank[currentSlot()];
+        records->clipboard = records->bank[slot];
         clipboardFilled = true;
     }
 

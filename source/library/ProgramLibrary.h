@@ -114,6 +114,9 @@ public:
     /** Copies the current slot's stored record into the clipboard. */
     void copyProgram();
 
+    /** Copies slot's stored record of the bank in memory into the clipboard. */
+    void copyProgram (int slot);
+
     /** Makes the clipboard the current sound and slot's record, then overwrites
         the current bank. Does nothing while nothing has been copied. */
     void pasteProgram (int slot);

@@ -1,6 +1,7 @@
 #include "EditorConnection.h"
 
 #include "Korvane_bisAudioProcessor.h"
+#include "library/ProgramRecord.h"
 
 namespace korvane
 {
@@ -83,6 +84,21 @@ void EditorConnection::setBankShownCallback (std::function<void (int)> callback)
 {
     processor.getLibrary().onBankShown = std::move (callback);
 }
+
+juce::String EditorConnection::getBankProgramName (int slot) const
+{
+    return slot >= 0 && slot < Korvane_bisAudioProcessor::numPrograms
+               ? korvane::getProgramName (processor.getLibrary().getBankProgram (slot))
+               : juce::String();
+}
+
+void EditorConnection::selectProgram (int slot) { processor.selectProgram (slot); }
+void EditorConnection::storeProgram (int slot, const juce::String& name) { processor.storeProgram (slot, name); }
+void EditorConnection::deleteProgram (int slot) { processor.deleteProgram (slot); }
+void EditorConnection::swapPrograms (int a, int b) { processor.swapPrograms (a, b); }
+void EditorConnection::copyProgram (int slot) { processor.getLibrary().copyProgram (slot); }
+void EditorConnection::pasteProgram (int slot) { processor.pasteProgram (slot); }
+bool EditorConnection::hasCopiedProgram() const noexcept { return processor.getLibrary().hasClipboard(); }
 
 bool EditorConnection::takeStateRestored() noexcept
 {

@@ -70,6 +70,18 @@ public:
     /** Called on the message thread with a bank that was read for the window to show. */
     void setBankShownCallback (std::function<void (int bank)> callback);
 
+    /** The name of slot's record in the bank in memory (what the program list shows). */
+    juce::String getBankProgramName (int slot) const;
+
+    /** The program list's operations (the library writes the bank files). */
+    void selectProgram (int slot);
+    void storeProgram (int slot, const juce::String& name);
+    void deleteProgram (int slot);
+    void swapPrograms (int slotA, int slotB);
+    void copyProgram (int slot);
+    void pasteProgram (int slot);
+    bool hasCopiedProgram() const noexcept;
+
     /** True once after each host state restore. */
     bool takeStateRestored() noexcept;
 

@@ -60,6 +60,19 @@ protected:
 
     void TearDown() override
     {
+        // Alerts live on the desktop, not in the editor: dismiss them, or they would
+        // keep later windows from input.
+        for (int round = 0; round < 20; ++round)
+        {
+            pumpMessages (10);
+            juce::AlertWindow* alert = nullptr;
+            for (int i = juce::Desktop::getInstance().getNumComponents(); --i >= 0 && alert == nullptr;)
+                alert = dynamic_cast<juce::AlertWindow*> (juce::Desktop::getInstance().getComponent (i));
+            if (alert == nullptr)
+                break;
+            alert->exitModalState (0);
+        }
+
         closeEditor();
         processor->removeListener (&host);
         processor.reset();
@@ -82,6 +95,8 @@ protected:
         // Without a window manager nobody gives the window the focus (tooltips and
         // keys only go to the application in front): take it.
         editor->getPeer()->grabFocus();
+        for (int i = 0; i < 100 && ! editor->getPeer()->isFocused(); ++i)
+            pumpMessages (10);
         pumpMessages (50);
     }
 
@@ -132,19 +147,21 @@ protected:
         click (c, c.getLocalBounds().getCentre().toFloat(), keyMods, rightButton);
     }
 
-    /** A drag with the left button from p by (dx, dy) in c's coordinates, in steps. */
+    /** A drag with the left button from p by (dx, dy) in c's coordinates, in steps.
+        The path is fixed before it starts: c may move with the mouse. */
     void drag (juce::Component& c, juce::Point<float> p, juce::Point<float> by, int steps = 8)
     {
+        const auto start = inPeer (c, p), end = inPeer (c, p + by);
         auto time = nextTime (steps * 20 + 40);
         const auto down = juce::ModifierKeys::leftButtonModifier;
-        mouseEvent (inPeer (c, p), {}, time++);
-        mouseEvent (inPeer (c, p), down, time);
+        mouseEvent (start, {}, time++);
+        mouseEvent (start, down, time);
         for (int i = 1; i <= steps; ++i)
         {
             time += 15;
-            mouseEvent (inPeer (c, p + by * ((float) i / (float) steps)), down, time);
+            mouseEvent (start + (end - start) * ((float) i / (float) steps), down, time);
         }
-        mouseEvent (inPeer (c, p + by), {}, time + 15);
+        mouseEvent (end, {}, time + 15);
         pumpMessages (5);
     }
 

@@ -108,10 +108,17 @@ TEST_F (TopBar, AHostStateRestoreShowsUpWithinTwoHundredMilliseconds)
     EXPECT_EQ (bar().getProgramNameText(), processor->getProgramName (9));
 }
 
-TEST_F (TopBar, BankMenuChoiceLoadsTheBankAndShowsIt)
+TEST_F (TopBar, ABankChosenFromTheMenuOpensItsPageAndItsProgramShowsItsBank)
 {
     ASSERT_TRUE (processor->selectBank (7));
-    pumpMessages (20);
+    pumpMessages (200);
+    auto& list = *window().getProgramList();
+    ASSERT_TRUE (list.isVisible());
+    EXPECT_EQ (list.getShownBank(), 7);
+
+    clickCentre (*list.getEntry (4));
+    pumpMessages (50);
+    EXPECT_EQ (processor->getCurrentProgram(), 4);
     EXPECT_EQ (bar().getBankLabel().getText(), "-USER Sounds");
     EXPECT_EQ (bar().getBankLabel().findColour (juce::Label::textColourId), juce::Colour (0xaa00ff00));
 }

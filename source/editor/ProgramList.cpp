@@ -1,0 +1,326 @@
+#include "ProgramList.h"
+
+#include "SkinImages.h"
+#include "library/BankTable.h"
+
+namespace korvane
+{
+
+static const char* const entryPrefix = "Entry_";
+
+ProgramList::ProgramList (EditorConnection& c, InnerDialog& d)
+    : connection (c), dialog (d),
+      honeycomb (getSkinImage (SkinImage::honeycombTile)),
+      bin (getSkinImage (SkinImage::deleteTarget))
+{
+    setWantsKeyboardFocus (true);
+    addKeyListener (this);
+}
+
+ProgramList::~ProgramList()
+{
+    removeKeyListener (this);
+}
+
+juce::Label* ProgramList::getEntry (int slot) const noexcept
+{
+    return slot >= 0 && slot < (int) entries.size() ? entries[(size_t) slot].get() : nullptr;
+}
+
+int ProgramList::slotOf (const juce::Component* c)
+{
+    if (c == nullptr || ! c->getName().startsWith (entryPrefix))
+        return -1;
+    return c->getName().substring (6).getIntValue();
+}
+
+juce::String ProgramList::describe (int slot) const
+{
+    return juce::String (slot) + " [" + connection.getBankProgramName (slot) + "]";
+}
+
+void ProgramList::openList (bool show, int current, int bank, bool browse)
+{
+    browseMode = browse;
+    shownBank = bank;
+    repaint();
+
+    if (bank >= 0 && bank < numBanks)
+    {
+        const juce::String name = bankMenuName (bank);
+        const bool user = name == "-USER Sounds";
+        titleColour = juce::Colour (user ? 0xff55ff00 : 0xffbbaa00);
+        listTitle = "PROGRAM LIST : " + name + (user ? " : Your Presets" : " : Factory Presets");
+    }
+
+    if (current >= 0)
+        currentIndex = current;
+
+    if (show)
+    {
+        rebuildEntries();
+        juce::Desktop::getInstance().getAnimator().fadeIn (this, 150);
+        toFront (false);
+        if (isShowing())
+            grabKeyboardFocus();
+    }
+    else if (isVisible())
+    {
+        // Hidden at once: a fading copy would stand in front of the window for a
+        // moment and take the clicks meant for what lies under it.
+        juce::Desktop::getInstance().getAnimator().cancelAnimation (this, true);
+        setVisible (false);
+    }
+}
+
+void ProgramList::close()
+{
+    openList (false, -1, -1, true);
+}
+
+void ProgramList::rebuildEntries()
+{
+    for (auto& entry : entries)
+        removeChildComponent (entry.get());
+    entries.clear();
+    dragSource = -1;
+    dropTarget = -1;
+
+    for (int t = 0; t < 128; ++t)
+    {
+        const auto name = connection.getBankProgramName (t);
+        auto entry = std::make_unique<juce::Label> (entryPrefix + juce::String (t),
+                                                    juce::String::formatted ("%03d", t) + ": " + name);
+        const int column = t / 16, row = t % 16;
+        entry->setBounds (listArea.getX() + (cellWidth + 2) * column + 2,
+                          listArea.getY() + 34 + (cellHeight + 4) * row, cellWidth, cellHeight);
+
+        const bool current = name == currentName;
+        entry->setColour (juce::Label::backgroundColourId,
+                          juce::Colour (current ? 0xff918b43 : (column % 2 == 0 ? 0xff47432c : 0xff2b291b)));
+        if (name.indexOfWholeWord ("Init") >= 0)
+            entry->setColour (juce::Label::textColourId, juce::Colour (0xff555555));
+
+        entry->setMouseCursor (juce::MouseCursor::PointingHandCursor);
+        entry->setEditable (false);
+        entry->addMouseListener (this, true);
+        addAndMakeVisible (*entry);
+        entries.push_back (std::move (entry));
+    }
+}
+
+void ProgramList::showEntryMenu (int slot)
+{
+    juce::PopupMenu menu;
+    menu.addSectionHeader (describe (slot));
+    menu.addItem (copyItem, "Copy");
+    menu.addItem (pasteItem, "Paste", connection.hasCopiedProgram());
+
+    juce::Component::SafePointer<ProgramList> self (this);
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (getEntry (slot)), [self, slot] (int result)
+    {
+        if (self != nullptr)
+            self->entryMenuChosen (slot, result);
+    });
+}
+
+void ProgramList::entryMenuChosen (int slot, int item)
+{
+    if (item == copyItem)
+    {
+        connection.copyProgram (slot);
+    }
+    else if (item == pasteItem && connection.hasCopiedProgram()) // nothing copied: nothing to write
+    {
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Warning", "Paste and save Bank");
+        dropTarget = slot;
+        if (onPaste)
+            onPaste();
+        rebuildEntries();
+    }
+}
+
+void ProgramList::mouseDown (const juce::MouseEvent& e)
+{
+    const int slot = slotOf (e.eventComponent);
+    if (slot < 0)
+        return;
+
+    dragSource = slot;
+    e.eventComponent->toFront (false);
+    dragger.startDraggingComponent (e.eventComponent, e);
+
+    // The right button asks what to do with the entry: copy it, or paste over it.
+    if (e.mods.isPopupMenu())
+    {
+        dragSource = -1;
+        showEntryMenu (slot);
+    }
+}
+
+void ProgramList::mouseDrag (const juce::MouseEvent& e)
+{
+    if (shownBank == userBank && slotOf (e.eventComponent) >= 0 && ! e.mods.isPopupMenu())
+        dragger.dragComponent (e.eventComponent, e, nullptr);
+}
+
+void ProgramList::mouseUp (const juce::MouseEvent& e)
+{
+    if (e.mods.isPopupMenu())
+        return; // the entry's menu answers a right click
+
+    const int slotUnderMouse = slotOf (e.eventComponent);
+
+    if (e.mouseWasDraggedSinceMouseDown())
+    {
+        const auto p = e.getEventRelativeTo (this).getPosition();
+        for (int i = 0; i < (int) entries.size(); ++i)
+            if (i != dragSource && entries[(size_t) i]->getBounds().contains (p))
+            {
+                dropTarget = i;
+                break;
+            }
+
+        if (deleteArea.contains (p))
+            dropTarget = -2;
+    }
+    else if (slotUnderMouse >= 0)
+    {
+        dropTarget = slotUnderMouse;
+        if (! browseMode)
+        {
+            if (onStore)
+                onStore();
+            close();
+            return;
+        }
+    }
+
+    const int d = dropTarget, s = dragSource;
+
+    if (d == -2)
+    {
+        if (onDelete == nullptr || shownBank != userBank)
+            return;
+
+        juce::Component::SafePointer<ProgramList> self (this);
+        dialog.Show ("DELETE!?", "Are you sure you want to delete this?\n\nSource: " + describe (s), "YES", "NO",
+                     [self, s] (int result)
+                     {
+                         if (self == nullptr)
+                             return;
+                         if (result != 0)
+                             self->onDelete (s);
+                         self->rebuildEntries();
+                     });
+    }
+    else if (d < 0)
+    {
+        close();
+    }
+    else if (s < 0 || d == s)
+    {
+        if (onProgramChosen)
+            onProgramChosen (d);
+        close();
+    }
+    else
+    {
+        if (onSwap == nullptr || shownBank != userBank)
+            return;
+
+        juce::Component::SafePointer<ProgramList> self (this);
+        dialog.Show ("SWAP PROGRAMS?",
+                     "Are you sure you want to swap these programs?\n\nSource: " + describe (s) + "\nDestination: " + describe (d),
+                     "YES", "NO",
+                     [self, s, d] (int result)
+                     {
+                         if (self == nullptr)
+                             return;
+                         if (result != 0)
+                             self->onSwap (s, d);
+                         self->dragSource = self->dropTarget = -1;
+                         self->rebuildEntries();
+                     });
+    }
+}
+
+bool ProgramList::keyPressed (const juce::KeyPress& key, juce::Component*)
+{
+    const auto mods = key.getModifiers();
+
+    if (key.getKeyCode() == juce::KeyPress::escapeKey
+        && ! (mods.isShiftDown() || mods.isCtrlDown() || mods.isAltDown() || mods.isCommandDown()))
+    {
+        close();
+    }
+    else if (key == juce::KeyPress ('c', juce::ModifierKeys::commandModifier, 0) && currentIndex >= 0)
+        connection.copyProgram (currentIndex); // Ctrl+C copies the current program's entry
+
+    return false;
+}
+
+// A padlock, open over the user's own bank and closed over the factory banks.
+static void drawPadlock (juce::Graphics& g, juce::Rectangle<float> area, bool open)
+{
+    const auto body = area.withTrimmedTop (area.getHeight() * 0.45f).reduced (area.getWidth() * 0.12f, 0.0f);
+    juce::Path shackle;
+    const float w = body.getWidth() * 0.6f, x = body.getCentreX() - w / 2.0f + (open ? body.getWidth() * 0.25f : 0.0f);
+    shackle.addCentredArc (x + w / 2.0f, body.getY(), w / 2.0f, area.getHeight() * 0.35f, 0.0f,
+                           -juce::MathConstants<float>::halfPi, juce::MathConstants<float>::halfPi, true);
+    g.setColour (juce::Colour (0xffc0c0c0));
+    g.strokePath (shackle, juce::PathStrokeType (3.0f));
+    g.setColour (juce::Colour (open ? 0xff55ff00 : 0xffbbaa00));
+    g.fillRoundedRectangle (body, 3.0f);
+}
+
+void ProgramList::paint (juce::Graphics& g)
+{
+    const int w = getWidth(), h = getHeight();
+
+    g.fillAll (juce::Colour (0xa0000000));
+    g.setColour (juce::Colours::black);
+    g.fillRect (listArea);
+    g.setColour (juce::Colour (0xff555555));
+    g.fillRect (listArea.withHeight (30));
+    g.setColour (juce::Colour (0xff808080));
+    g.drawRect (listArea, 2);
+
+    if (honeycomb.isValid())
+    {
+        const float scale = juce::jmax ((float) w / 1180.0f, 90.0f / 196.0f);
+        const float iw = 1180.0f * scale, ih = 196.0f * scale;
+        g.setOpacity (0.5f);
+        g.drawImage (honeycomb, { ((float) w - iw) / 2.0f, (90.0f - ih) / 2.0f, iw, ih });
+        g.setOpacity (1.0f);
+    }
+
+    g.setColour (juce::Colour (0xaa000000));
+    g.fillRect (listArea.getX() + 180, listArea.getY(), listArea.getWidth() - 360, listArea.getHeight());
+
+    g.setColour (titleColour);
+    g.setFont (24.0f);
+    g.drawFittedText (listTitle, listArea.withHeight (30), juce::Justification::centred, 1);
+
+    drawPadlock (g, { 26.0f, (float) listArea.getY(), 32.0f, 28.0f }, shownBank == userBank);
+
+    const juce::Rectangle<int> hint (90, h - 90, w - 180, 30);
+    g.setFont (19.0f);
+    if (shownBank == userBank)
+    {
+        g.setColour (juce::Colours::white);
+        g.drawFittedText ("[Only in this 'USER Sounds' page you can drag and swap or delete any of the programs. "
+                          "Use [WRITE] to save a new program.]", hint, juce::Justification::centred, 1);
+        deleteArea = { listArea.getWidth() - 107, listArea.getY(), 102, 34 };
+        g.setOpacity (1.0f);
+        g.drawImage (bin, deleteArea.toFloat());
+    }
+    else
+    {
+        g.setColour (juce::Colour (0xffffffcc));
+        g.drawFittedText ("[You can rename, modify and save the Factory programs by using the 'Overwrite' in the FILE menu]",
+                          hint, juce::Justification::centred, 1);
+    }
+}
+
+} // namespace korvane

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "InnerDialog.h"
+#include "processor/EditorConnection.h"
+
+namespace korvane
+{
+
+/** All 128 programs of the bank in memory at once. A click chooses a program
+    (browse mode) or the user-bank slot WRITE stores into (store mode); on the user
+    bank's page an entry dragged onto another swaps them and one dropped on the
+    bin is deleted, each after a question. A right click offers Copy and Paste. */
+class ProgramList : public juce::Component, private juce::KeyListener
+{
+public:
+    ProgramList (EditorConnection& connection, InnerDialog& dialog);
+    ~ProgramList() override;
+
+    std::function<void (int slot)> onProgramChosen;
+    std::function<void()> onStore;
+    std::function<void()> onPaste;
+    std::function<void (int a, int b)> onSwap;
+    std::function<void (int slot)> onDelete;
+
+    /** Opens the list on bank (browse or store mode), or closes it when show is false. */
+    void openList (bool show, int current, int bank, bool browse);
+    void rebuildEntries();
+
+    void paint (juce::Graphics& g) override;
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+
+    juce::String currentName;
+    int dropTarget = -1;
+
+    // For the window's checks.
+    juce::Label* getEntry (int slot) const noexcept;
+    const juce::String& getTitle() const noexcept { return listTitle; }
+    juce::Colour getTitleColour() const noexcept { return titleColour; }
+    juce::Rectangle<int> getDeleteArea() const noexcept { return deleteArea; }
+    bool isBrowsing() const noexcept { return browseMode; }
+    int getShownBank() const noexcept { return shownBank; }
+
+    static constexpr int userBank = 7;
+
+private:
+    bool keyPressed (const juce::KeyPress& key, juce::Component* origin) override;
+    void close();
+    void showEntryMenu (int slot);
+
+public:
+    enum EntryMenuItem { copyItem = 1, pasteItem = 2 };
+
+    /** Carries out the entry menu's choice for slot (the menu calls it when closed). */
+    void entryMenuChosen (int slot, int item);
+
+private:
+    static int slotOf (const juce::Component* c);
+    juce::String describe (int slot) const;
+
+    EditorConnection& connection;
+    InnerDialog& dialog;
+    std::vector<std::unique_ptr<juce::Label>> entries;
+    const juce::Rectangle<int> listArea { 24, 98, 1017, 504 };
+    const int cellWidth = 124, cellHeight = 25;
+    int currentIndex = -1;
+    juce::ComponentDragger dragger;
+    int dragSource = -1;
+    juce::String listTitle { "PROGRAM LIST" };
+    bool browseMode = true;
+    int shownBank = -1;
+    juce::Rectangle<int> deleteArea;
+    juce::Colour titleColour { 0xffbbaa00 };
+    juce::Image honeycomb, bin;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProgramList)
+};
+
+} // namespace korvane

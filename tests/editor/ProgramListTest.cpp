@@ -1,0 +1,189 @@
+#include "EditorFixture.h"
+
+#include "library/DataFolder.h"
+#include "library/ProgramRecord.h"
+
+namespace korvane::test
+{
+
+class ProgramListWindow : public EditorFixture
+{
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        openEditor();
+    }
+
+    ProgramList& list() { return *window().getProgramList(); }
+    TopSection& bar() { return *window().getTopSection(); }
+
+    juce::Label& entry (int slot)
+    {
+        auto* e = list().getEntry (slot);
+        EXPECT_NE (e, nullptr);
+        return *e;
+    }
+
+    juce::String bankName (int slot) { return getProgramName (processor->getLibrary().getBankProgram (slot)); }
+
+    void openUserPage (bool browse = true)
+    {
+        if (browse)
+        {
+            processor->selectBank (ProgramList::userBank);
+        }
+        else
+        {
+            clickCentre (bar().getButton ("WRITE"));
+            window().getDialog().close (1);
+        }
+        pumpMessages (200);
+        ASSERT_TRUE (list().isVisible());
+
+        // The list takes the focus as it opens, once the window system has given the window focus.
+        for (int i = 0; i < 100 && ! list().hasKeyboardFocus (true); ++i)
+            pumpMessages (10);
+    }
+
+    void dragEntry (int from, int to)
+    {
+        auto& source = entry (from);
+        const auto by = (entry (to).getBounds().getCentre() - source.getBounds().getCentre()).toFloat();
+        drag (source, source.getLocalBounds().getCentre().toFloat(), by);
+    }
+};
+
+TEST_F (ProgramListWindow, BankPagesShowEveryEntryInItsPlace)
+{
+    processor->selectBank (1); // the bank menu's road: the list opens on the bank read
+    pumpMessages (200);
+    ASSERT_TRUE (list().isVisible());
+    EXPECT_TRUE (list().isBrowsing());
+    EXPECT_EQ (list().getTitle(), "PROGRAM LIST : -Basses : Factory Presets");
+    EXPECT_EQ (list().getTitleColour(), juce::Colour (0xffbbaa00));
+
+    EXPECT_EQ (entry (0).getBounds(), juce::Rectangle<int> (26, 132, 124, 25));
+    EXPECT_EQ (entry (16).getBounds().getPosition(), juce::Point<int> (152, 132));
+    EXPECT_EQ (entry (127).getBounds().getPosition(), juce::Point<int> (908, 567));
+    EXPECT_EQ (entry (5).getText(), "005: " + bankName (5));
+    EXPECT_EQ (entry (5).getName(), "Entry_5");
+
+    processor->selectBank (ProgramList::userBank);
+    pumpMessages (200);
+    EXPECT_EQ (list().getTitle(), "PROGRAM LIST : -USER Sounds : Your Presets");
+    EXPECT_EQ (list().getTitleColour(), juce::Colour (0xff55ff00));
+    EXPECT_EQ (list().getDeleteArea(), juce::Rectangle<int> (910, 98, 102, 34));
+    // A fresh user bank holds Init programs, drawn in grey.
+    EXPECT_EQ (entry (100).findColour (juce::Label::textColourId), juce::Colour (0xff555555));
+}
+
+TEST_F (ProgramListWindow, AClickChoosesAProgramAndClosesTheList)
+{
+    processor->selectBank (1);
+    pumpMessages (200);
+    clickCentre (entry (7));
+    pumpMessages (200);
+
+    EXPECT_EQ (processor->getCurrentProgram(), 7);
+    EXPECT_FALSE (list().isVisible());
+    EXPECT_EQ (bar().getProgramNameText(), bankName (7));
+    EXPECT_EQ (bar().getBankLabel().getText(), "-Basses");
+}
+
+TEST_F (ProgramListWindow, WriteStoresTheTypedNameIntoTheClickedUserSlot)
+{
+    auto& name = bar().getProgramNameLabel();
+    name.showEditor();
+    name.getCurrentTextEditor()->setText ("Night Bass", false);
+    pressKey (juce::KeyPress (juce::KeyPress::returnKey));
+
+    const auto factoryBank = userDataFolder().getChildFile ("Tonefold-Basses.KorvaneBank");
+    const auto factoryBefore = factoryBank.getLastModificationTime();
+
+    openUserPage (false);
+    EXPECT_FALSE (list().isBrowsing());
+    clickCentre (entry (3));
+    pumpMessages (200);
+
+    EXPECT_FALSE (list().isVisible());
+    EXPECT_EQ (bankName (3), "Night Bass");
+    EXPECT_EQ (bar().getBankLabel().getText(), "-USER Sounds");
+    EXPECT_EQ (factoryBank.getLastModificationTime(), factoryBefore);
+
+    // The file holds it too: a new library reads it back.
+    processor->selectBank (ProgramList::userBank);
+    EXPECT_EQ (bankName (3), "Night Bass");
+}
+
+TEST_F (ProgramListWindow, SwapAndDeleteAskFirstAndOnlyOnTheUserPage)
+{
+    openUserPage();
+    processor->storeProgram (2, "Two");
+    processor->storeProgram (9, "Nine");
+    auto& dialog = window().getDialog();
+    dialog.close (1); // "Program stored."
+    list().rebuildEntries();
+
+    dragEntry (2, 9);
+    ASSERT_TRUE (dialog.isOpen());
+    EXPECT_EQ (dialog.getTitleLabel().getText(), "SWAP PROGRAMS?");
+    EXPECT_TRUE (dialog.getMessageLabel().getText().contains ("Source: 2 [Two]\nDestination: 9 [Nine]"));
+    dialog.close (0);
+    EXPECT_EQ (bankName (2), "Two");
+    EXPECT_EQ (entry (2).getBounds().getPosition(), juce::Point<int> (26, 132 + 29 * 2)); // back in place
+
+    dragEntry (2, 9);
+    dialog.close (1);
+    EXPECT_EQ (bankName (2), "Nine");
+    EXPECT_EQ (bankName (9), "Two");
+
+    auto& source = entry (4);
+    drag (source, source.getLocalBounds().getCentre().toFloat(),
+          (list().getDeleteArea().getCentre() - source.getBounds().getCentre()).toFloat());
+    ASSERT_TRUE (dialog.isOpen());
+    EXPECT_EQ (dialog.getTitleLabel().getText(), "DELETE!?");
+    dialog.close (1);
+    EXPECT_TRUE (bankName (4).contains ("Init"));
+
+    // On a factory page nothing moves and nothing is asked.
+    processor->selectBank (1);
+    pumpMessages (200);
+    const auto before = bankName (2);
+    dragEntry (2, 9);
+    EXPECT_FALSE (dialog.isOpen());
+    EXPECT_EQ (bankName (2), before);
+}
+
+TEST_F (ProgramListWindow, CopyThenPasteAndPasteWithNothingCopiedDoesNothing)
+{
+    openUserPage();
+    const auto file = userDataFolder().getChildFile ("USER_Sounds.KorvaneBank");
+    const auto contents = [&file] { juce::MemoryBlock m; file.loadFileAsData (m); return m; };
+    const auto before = contents();
+
+    list().entryMenuChosen (5, ProgramList::pasteItem);
+    EXPECT_EQ (contents(), before);
+
+    processor->storeProgram (1, "Source");
+    list().entryMenuChosen (1, ProgramList::copyItem);
+    list().entryMenuChosen (6, ProgramList::pasteItem);
+    EXPECT_EQ (bankName (6), "Source");
+    EXPECT_NE (contents(), before);
+}
+
+TEST_F (ProgramListWindow, EscapeClosesButShiftEscapeDoesNot)
+{
+    openUserPage();
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    juce::String chain;
+    for (auto* c = focused; c != nullptr; c = c->getParentComponent())
+        chain << typeid (*c).name() << ":" << c->getName() << " < ";
+    EXPECT_TRUE (list().hasKeyboardFocus (true)) << chain;
+    pressKey (juce::KeyPress (juce::KeyPress::escapeKey, juce::ModifierKeys::shiftModifier, 0));
+    EXPECT_TRUE (list().isVisible());
+    pressKey (juce::KeyPress (juce::KeyPress::escapeKey));
+    EXPECT_FALSE (list().isVisible());
+}
+
+} // namespace korvane::test
