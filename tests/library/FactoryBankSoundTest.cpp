@@ -92,7 +92,8 @@ const NamePromise namePromises[] = {
     { Measure::velocity, 10.0,
       { "kick", "snare", "tom", "hat", "clap", "rim", "cowbell", "conga", "bongo", "cymbal", "crash", "shaker",
         "block", "clave", "drum", "pluck", "plucked", "pizzicato", "harp", "marimba", "vibraphone", "xylophone",
-        "bell", "piano", "mallet", "kalimba", "guitar", "struck" },
+        "bell", "piano", "mallet", "kalimba", "guitar", "struck", "harpsichord", "clav", "clavinet", "dulcimer",
+        "celesta", "glockenspiel", "koto", "banjo", "sitar", "clang", "timbale", "tambourine", "triangle", "snap" },
       6 },
     // Sweeps, sirens and drops travel.
     { Measure::sweep, 1.0, { "sweep", "siren", "drop", "riser", "zap" }, -1 },
@@ -327,4 +328,13 @@ TEST (FactoryBankFiles, UserBankShipsWithInitialRecordsOnly)
 
     for (int slot = 0; slot < programsPerBank; ++slot)
         EXPECT_TRUE (isInitialRecord (bank->programs[slot], slot)) << "slot " << slot;
+}
+
+// A new instance starts on slot 0 of bank 0: it stays the initial program, a
+// clean point to design from, however the factory sounds change.
+TEST (FactoryBankFiles, TheStartUpSlotIsTheInitialProgram)
+{
+    const auto bank = loadShippedBank (0);
+    ASSERT_NE (bank, nullptr);
+    EXPECT_TRUE (isInitialRecord (bank->programs[0], 0));
 }
