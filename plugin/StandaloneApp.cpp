@@ -72,6 +72,8 @@ public:
 
         auto& holder = *mainWindow->pluginHolder;
 
+        korvane::standalone::closeAudioInputs (holder.deviceManager);
+
         if (firstStart)
         {
             korvane::standalone::enableMidiInputs (juce::MidiInput::getAvailableDevices(), [&holder] (const juce::String& id)

@@ -21,6 +21,20 @@ void enableMidiInputs (const juce::Array<juce::MidiDeviceInfo>& available,
         enable (device.identifier);
 }
 
+void closeAudioInputs (juce::AudioDeviceManager& deviceManager)
+{
+    auto* device = deviceManager.getCurrentAudioDevice();
+
+    if (device == nullptr || device->getActiveInputChannels().isZero())
+        return;
+
+    auto setup = deviceManager.getAudioDeviceSetup();
+    setup.inputDeviceName = {};
+    setup.inputChannels.clear();
+    setup.useDefaultInputChannels = false;
+    deviceManager.setAudioDeviceSetup (setup, true);
+}
+
 void storeWindowSize (juce::PropertySet& settings, juce::Rectangle<int> bounds)
 {
     settings.setValue (widthKey, bounds.getWidth());

@@ -20,6 +20,10 @@ bool isFirstStart (const juce::PropertySet& settings);
 void enableMidiInputs (const juce::Array<juce::MidiDeviceInfo>& available,
                        const std::function<void (const juce::String& identifier)>& enable);
 
+/** Closes any audio input a device choice kept from an earlier version opened:
+    the instrument takes no audio in. */
+void closeAudioInputs (juce::AudioDeviceManager& deviceManager);
+
 /** Keeps the size of the application's window. */
 void storeWindowSize (juce::PropertySet& settings, juce::Rectangle<int> bounds);
 
