@@ -17,15 +17,17 @@ juce::StringArray releaseHeldNotes (juce::MidiMessageSequence& events, double en
     {
         const auto& m = holder->message;
 
-        if (m.getChannel() < 1)
+        const int note = m.getNoteNumber();
+
+        if (! m.isNoteOnOrOff() || m.getChannel() < 1 || note < 0 || note > 127)
             continue;
 
-        auto& count = onCount[(size_t) m.getChannel() - 1][(size_t) m.getNoteNumber()];
+        auto& count = onCount[(size_t) m.getChannel() - 1][(size_t) note];
 
         if (m.isNoteOn())
         {
             ++count;
-            started.emplace_back (m.getChannel() - 1, m.getNoteNumber());
+            started.emplace_back (m.getChannel() - 1, note);
         }
         else if (m.isNoteOff() && count > 0)
         {
