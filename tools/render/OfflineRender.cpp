@@ -22,32 +22,19 @@ namespace
     public:
         explicit BankSelection (const RenderSettings& s) : settings (s) {}
 
-        /** True when the message is the renderer's to carry out; tracks the
-            pending bank select. */
-        bool takes (const juce::MidiMessage& message, bool& pending) const noexcept
+        /** Carries the message out when it is the renderer's to carry out, and
+            says whether it was. */
+        bool consume (const juce::MidiMessage& message)
         {
-            if (settings.selectBank == nullptr || settings.selectProgram == nullptr)
+            if (! isOurs (message, pending))
                 return false;
 
-            if (message.isController() && message.getControllerNumber() == 0)
-                return pending = true;
-
-            if (pending && message.isProgramChange())
-            {
-                pending = false;
-                return true;
-            }
-
-            return false;
-        }
-
-        /** Carries the message out; it is one that takes() accepted. */
-        void carryOut (const juce::MidiMessage& message) const
-        {
             if (message.isProgramChange())
                 settings.selectProgram (message.getProgramChangeNumber());
             else
                 settings.selectBank (message.getControllerValue());
+
+            return true;
         }
 
         /** The length of the block from start, cut short where the renderer
@@ -64,17 +51,34 @@ namespace
                 if (position >= start + numSamples)
                     break;
 
-                if (takes (message, pendingThen) && position > start)
+                if (isOurs (message, pendingThen) && position > start)
                     return (int) (position - start);
             }
 
             return numSamples;
         }
 
-        bool pending = false;
-
     private:
+        /** A bank select, or the program change after one (then no longer pending). */
+        bool isOurs (const juce::MidiMessage& message, bool& bankPending) const noexcept
+        {
+            if (settings.selectBank == nullptr || settings.selectProgram == nullptr)
+                return false;
+
+            if (message.isController() && message.getControllerNumber() == 0)
+                return bankPending = true;
+
+            if (bankPending && message.isProgramChange())
+            {
+                bankPending = false;
+                return true;
+            }
+
+            return false;
+        }
+
         const RenderSettings& settings;
+        bool pending = false;
     };
 
     bool tailIsAutomatic (const RenderSettings& settings) noexcept
@@ -134,11 +138,8 @@ bool renderScore (juce::AudioProcessor& processor,
             if (position >= start + numSamples)
                 break;
 
-            if (bankSelection.takes (message, bankSelection.pending))
-            {
-                bankSelection.carryOut (message);
+            if (bankSelection.consume (message))
                 continue;
-            }
 
             midi.addEvent (message, (int) juce::jmax ((juce::int64) 0, position - start));
         }
