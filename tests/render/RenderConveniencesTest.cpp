@@ -256,6 +256,10 @@ TEST_F (RenderConveniences, ListProgramsNamesTheBanksAndLeavesOutInitialRecordsU
     EXPECT_EQ (all.size(), 8 * (1 + korvane::programsPerBank));
     EXPECT_TRUE (all.contains ("7 127 Init Program"));
 
+    const auto stray = runRenderer ({ "--all", "-n", "60", "-o", file ("x.wav").getFullPathName() });
+    EXPECT_EQ (stray.status, exitStatus::usage);
+    EXPECT_TRUE (stray.output.contains ("--all goes with --list-programs")) << stray.output;
+
     const auto leads = list ({ "--bank", "2" });
     ASSERT_FALSE (leads.isEmpty());
     EXPECT_EQ (leads[0], "Bank 2: Leads");

@@ -365,6 +365,9 @@ Failure parseArguments (const juce::StringArray& args, RenderOptions& options)
     if (options.programFile != juce::File() && (options.bank >= 0 || options.program >= 0 || options.programName.isNotEmpty()))
         return usageError ("--program-file brings its own program: give it without --bank, --program or --program-name");
 
+    if (options.listAllPrograms && options.action != RenderOptions::Action::listPrograms)
+        return usageError ("--all goes with --list-programs");
+
     if (options.action != RenderOptions::Action::render)
         return Failure::none();
 
