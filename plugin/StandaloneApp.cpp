@@ -25,7 +25,8 @@
 namespace
 {
 
-class KorvaneStandaloneApp : public juce::JUCEApplication
+class KorvaneStandaloneApp : public juce::JUCEApplication,
+                             private juce::ChangeListener
 {
 public:
     KorvaneStandaloneApp()
@@ -86,6 +87,10 @@ public:
             if (const auto size = korvane::standalone::keptWindowSize (settings, display->userArea, { 200, 150 }))
                 mainWindow->setSize (size->getWidth(), size->getHeight());
 
+        // The device choice goes into the settings as soon as it changes, not
+        // only when the application quits cleanly.
+        holder.deviceManager.addChangeListener (this);
+
         mainWindow->setVisible (true);
 
         // After the main window is on screen, so the dialog opens in front of it.
@@ -99,7 +104,10 @@ public:
     void shutdown() override
     {
         if (mainWindow != nullptr)
+        {
+            mainWindow->pluginHolder->deviceManager.removeChangeListener (this);
             korvane::standalone::storeWindowSize (*appProperties.getUserSettings(), mainWindow->getBounds());
+        }
 
         mainWindow = nullptr;
         appProperties.saveIfNeeded();
@@ -126,6 +134,12 @@ public:
     }
 
 private:
+    void changeListenerCallback (juce::ChangeBroadcaster*) override
+    {
+        if (mainWindow != nullptr)
+            mainWindow->pluginHolder->saveAudioDeviceState();
+    }
+
     juce::ApplicationProperties appProperties;
     std::unique_ptr<juce::StandaloneFilterWindow> mainWindow;
 };
