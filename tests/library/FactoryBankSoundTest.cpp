@@ -314,6 +314,32 @@ TEST_P (FactoryBankSounds, EveryDesignedProgramSoundsWithoutClippingAndDiffersFr
     }
 }
 
+// A player does not keep to the middle of the keyboard: struck as hard as MIDI
+// allows, low, middle and high, no program may reach full scale.
+TEST_P (FactoryBankSounds, NoDesignedProgramClipsAcrossTheKeyboardAtFullVelocity)
+{
+    const int bankIndex = GetParam();
+    const auto& performance = performances[bankIndex];
+    const auto bank = loadShippedBank (bankIndex);
+    ASSERT_NE (bank, nullptr) << bankTable[bankIndex].fileName;
+
+    for (int slot = 0; slot < programsPerBank; ++slot)
+    {
+        const auto& record = bank->programs[slot];
+
+        if (getProgramName (record) == "Init Program")
+            continue;
+
+        for (const int note : { 36, 60, 84 })
+        {
+            const Performance single { { note }, performance.holdSeconds, performance.releaseSeconds };
+            const float peak = test::peakOf (play (record, single, true, hardVelocity).left);
+            EXPECT_LT (peak, 1.0f) << bankTable[bankIndex].menuName << " slot " << slot << " \"" << getProgramName (record)
+                                   << "\" clips at note " << note << " (peak " << peak << ")";
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P (ShippedBanks, FactoryBankSounds, ::testing::Range (0, userBankIndex),
                           [] (const ::testing::TestParamInfo<int>& info)
                           {
