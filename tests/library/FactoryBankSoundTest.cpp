@@ -315,8 +315,8 @@ TEST_P (FactoryBankSounds, EveryDesignedProgramSoundsWithoutClippingAndDiffersFr
 }
 
 // A player does not keep to the middle of the keyboard: struck as hard as MIDI
-// allows, low, middle and high, no program may reach full scale.
-TEST_P (FactoryBankSounds, NoDesignedProgramClipsAcrossTheKeyboardAtFullVelocity)
+// allows, low, middle and high, no program may reach full scale or fall silent.
+TEST_P (FactoryBankSounds, EveryDesignedProgramSoundsWithoutClippingAcrossTheKeyboardAtFullVelocity)
 {
     const int bankIndex = GetParam();
     const auto& performance = performances[bankIndex];
@@ -333,9 +333,13 @@ TEST_P (FactoryBankSounds, NoDesignedProgramClipsAcrossTheKeyboardAtFullVelocity
         for (const int note : { 36, 60, 84 })
         {
             const Performance single { { note }, performance.holdSeconds, performance.releaseSeconds };
-            const float peak = test::peakOf (play (record, single, true, hardVelocity).left);
+            const auto left = play (record, single, true, hardVelocity).left;
+            const float peak = test::peakOf (left);
+            const double loudestDb = test::promises::loudestFrameDb (left, sampleRate);
             EXPECT_LT (peak, 1.0f) << bankTable[bankIndex].menuName << " slot " << slot << " \"" << getProgramName (record)
                                    << "\" clips at note " << note << " (peak " << peak << ")";
+            EXPECT_GE (loudestDb, 20.0 * std::log10 (quietestHeldRms)) << bankTable[bankIndex].menuName << " slot " << slot << " \""
+                                   << getProgramName (record) << "\" is all but silent at note " << note;
         }
     }
 }
