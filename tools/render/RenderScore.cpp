@@ -88,14 +88,14 @@ bool RenderScore::fromMidiFile (const juce::File& file, RenderScore& score, juce
     // Merging keeps each track's order for equal times; note-offs are not moved
     // ahead of note-ons, as a host would play the file's order.
     score.events.sort();
-    score.noteWarnings (file, fileEnd);
+    score.releaseLeftoverNotes (file, fileEnd);
     std::stable_sort (tempoChanges.begin(), tempoChanges.end(),
                       [] (const auto& a, const auto& b) { return a.first < b.first; });
     score.setTempoChanges (std::move (tempoChanges));
     return true;
 }
 
-void RenderScore::noteWarnings (const juce::File& file, double fileEnd)
+void RenderScore::releaseLeftoverNotes (const juce::File& file, double fileEnd)
 {
     if (countNoteOns (events) == 0)
         warnings.add (file.getFileName() + " has no notes: the render holds no sound from it");

@@ -59,7 +59,8 @@ public:
     int getTimeSignatureDenominator() const noexcept    { return denominator; }
 
 private:
-    void noteWarnings (const juce::File& file, double fileEnd);
+    /** Releases the notes left on at fileEnd and notes down what was made up. */
+    void releaseLeftoverNotes (const juce::File& file, double fileEnd);
     void setTempoChanges (std::vector<std::pair<double, double>> secondsAndBpm);
 
     juce::MidiMessageSequence events;
