@@ -96,7 +96,7 @@ const NamePromise namePromises[] = {
         "celesta", "glockenspiel", "koto", "banjo", "sitar", "clang", "timbale", "tambourine", "triangle", "snap" },
       6 },
     // Sweeps, sirens and drops travel.
-    { Measure::sweep, 1.0, { "sweep", "siren", "drop", "riser", "zap" }, -1 },
+    { Measure::sweep, 1.0, { "sweep", "siren", "drop", "riser", "rising", "zap" }, -1 },
 };
 
 bool namePromisesMeasure (const NamePromise& promise, const juce::String& name, int bankIndex)
