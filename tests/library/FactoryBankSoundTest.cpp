@@ -85,18 +85,21 @@ struct NamePromise
     int wholeBank;
 };
 
+// Banks (as in the bank table) whose every program makes a promise.
+constexpr int padsBank = 3, drumKitBank = 6, noBank = -1;
+
 const NamePromise namePromises[] = {
     // Pads, strings, swells, slow sounds and soft wind instruments fade in.
-    { Measure::fadeIn, 150.0, { "pad", "string", "swell", "slow", "breathy", "flute", "horn", "ocarina" }, 3 },
+    { Measure::fadeIn, 150.0, { "pad", "string", "swell", "slow", "breathy", "flute", "horn", "ocarina" }, padsBank },
     // Drums and plucked or struck sounds follow the player's touch.
     { Measure::velocity, 10.0,
       { "kick", "snare", "tom", "hat", "clap", "rim", "cowbell", "conga", "bongo", "cymbal", "crash", "shaker",
         "block", "clave", "drum", "pluck", "plucked", "pizzicato", "harp", "marimba", "vibraphone", "xylophone",
         "bell", "piano", "mallet", "kalimba", "guitar", "struck", "harpsichord", "clav", "clavinet", "dulcimer",
         "celesta", "glockenspiel", "koto", "banjo", "sitar", "clang", "timbale", "tambourine", "triangle", "snap" },
-      6 },
+      drumKitBank },
     // Sweeps, sirens and drops travel.
-    { Measure::sweep, 1.0, { "sweep", "siren", "drop", "riser", "rising", "zap" }, -1 },
+    { Measure::sweep, 1.0, { "sweep", "siren", "drop", "riser", "rising", "zap" }, noBank },
 };
 
 bool namePromisesMeasure (const NamePromise& promise, const juce::String& name, int bankIndex)
