@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "processor/ParameterInfo.h"
+#include "engine/ParameterInfo.h"
 
 namespace korvane::bench
 {

@@ -41,9 +41,8 @@ target_compile_definitions(korvane_juce
     INTERFACE
         $<TARGET_PROPERTY:korvane_juce,COMPILE_DEFINITIONS>)
 
-target_include_directories(korvane_juce
-    INTERFACE
-        $<TARGET_PROPERTY:korvane_juce,INCLUDE_DIRECTORIES>)
+# Its headers reach a consumer through one of the two views in KorvaneLayers.cmake:
+# the headless modules only, or every module.
 
 set_target_properties(korvane_juce PROPERTIES
     POSITION_INDEPENDENT_CODE TRUE

@@ -17,7 +17,7 @@ export XDG_CONFIG_HOME="$(mktemp -d)"
 trap 'rm -rf "$XDG_CONFIG_HOME"' EXIT
 
 # Editor and host tests need a display; Xvfb gives them one.
-xvfb-run -a -s "-screen 0 1280x1024x24" \
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
     ctest --test-dir "$build_dir" --output-on-failure -j "$jobs"
 
 if [ "${KORVANE_SKIP_SANITIZERS:-0}" = "1" ]; then
@@ -35,7 +35,7 @@ cmake --build "$asan_dir" -j "$jobs" --target korvane_tests korvane_fuzzers
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-xvfb-run -a -s "-screen 0 1280x1024x24" "$asan_dir/tests/korvane_tests"
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$asan_dir/tests/korvane_tests"
 bash scripts/fuzz-smoke.sh "$asan_dir" "${KORVANE_FUZZ_SECONDS:-15}"
 
 # ThreadSanitizer: the tests where the audio thread renders while other threads
@@ -47,6 +47,6 @@ cmake --build "$tsan_dir" -j "$jobs" --target korvane_tests korvane_host_tests
 
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsan-juce.supp"
 "$tsan_dir/tests/korvane_tests" --gtest_filter='Concurrency*'
-xvfb-run -a -s "-screen 0 1280x1024x24" \
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
     "$tsan_dir/tests/korvane_host_tests" --gtest_filter='HostLifecycle.*Thread*:HostLifecycle.*WhileProcessing*'
 

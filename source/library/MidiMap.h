@@ -4,7 +4,7 @@
 #include <atomic>
 #include <cstddef>
 
-#include "processor/ParameterInfo.h"
+#include "engine/ParameterInfo.h"
 
 namespace korvane
 {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "processor/ParameterInfo.h"
+#include "engine/ParameterInfo.h"
 
 namespace korvane
 {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "processor/ParameterInfo.h"
+#include "engine/ParameterInfo.h"
 
 namespace korvane
 {

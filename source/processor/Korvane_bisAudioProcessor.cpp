@@ -18,12 +18,13 @@ namespace
     constexpr int minimumScopeCapacity = 8192;
 }
 
-Korvane_bisAudioProcessor::Korvane_bisAudioProcessor()
+Korvane_bisAudioProcessor::Korvane_bisAudioProcessor (EditorFactory factory)
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       midiMapFile (korvane::userDataFolder().getChildFile ("MidiMap.xml")),
-      settingsFile (korvane::userDataFolder().getChildFile ("Settings.xml"))
+      settingsFile (korvane::userDataFolder().getChildFile ("Settings.xml")),
+      editorFactory (factory)
 {
     // The bank paths; no file is touched before the engine exists.
     korvane::ProgramLibrary::Sound& sound = *this;
@@ -278,11 +279,11 @@ double Korvane_bisAudioProcessor::getTailLengthSeconds() const { return 0.0; }
 bool Korvane_bisAudioProcessor::acceptsMidi() const { return true; }
 bool Korvane_bisAudioProcessor::producesMidi() const { return false; }
 bool Korvane_bisAudioProcessor::isMidiEffect() const { return false; }
-bool Korvane_bisAudioProcessor::hasEditor() const { return true; }
+bool Korvane_bisAudioProcessor::hasEditor() const { return editorFactory != nullptr; }
 
 juce::AudioProcessorEditor* Korvane_bisAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return editorFactory != nullptr ? editorFactory (*this) : nullptr;
 }
 
 //==============================================================================

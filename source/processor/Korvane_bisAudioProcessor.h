@@ -25,7 +25,11 @@ class Korvane_bisAudioProcessor : public juce::AudioProcessor,
 public:
     static constexpr int numPrograms = 128;
 
-    Korvane_bisAudioProcessor();
+    /** Makes the window for a processor. The editor layer sits above this one, so the
+        plug-in formats hand its factory in; without one the processor has no editor. */
+    using EditorFactory = juce::AudioProcessorEditor* (*) (Korvane_bisAudioProcessor&);
+
+    explicit Korvane_bisAudioProcessor (EditorFactory editorFactory = nullptr);
     ~Korvane_bisAudioProcessor() override;
 
     const juce::String getName() const override;
@@ -198,6 +202,8 @@ private:
 
     // Fixed at construction, so the files written at destruction are those read.
     const juce::File midiMapFile, settingsFile;
+
+    const EditorFactory editorFactory;
 
     // Tells the host of a program change; from a block, later on the message thread.
     MessageThreadCall hostDisplayUpdate { [this] { updateHostDisplay(); } };

@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-#include "ParameterInfo.h"
+#include "engine/ParameterInfo.h"
 
 class Korvane_bisAudioProcessor;
 

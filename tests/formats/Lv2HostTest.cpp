@@ -8,7 +8,7 @@
 
 #include "host/HostHarness.h"
 #include "host/NoteCheck.h"
-#include "processor/ParameterInfo.h"
+#include "engine/ParameterInfo.h"
 
 namespace
 {

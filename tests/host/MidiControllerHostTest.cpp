@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "processor/ParameterInfo.h"
+#include "engine/ParameterInfo.h"
 #include "support/TemporaryDataFolder.h"
 
 namespace

@@ -5,7 +5,7 @@
 
 #include "HostHarness.h"
 #include "NoteCheck.h"
-#include "processor/ParameterInfo.h"
+#include "engine/ParameterInfo.h"
 
 namespace
 {

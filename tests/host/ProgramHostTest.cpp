@@ -6,7 +6,7 @@
 #include "library/BankFile.h"
 #include "library/BankTable.h"
 #include "library/PluginState.h"
-#include "processor/ParameterInfo.h"
+#include "engine/ParameterInfo.h"
 #include "support/TemporaryDataFolder.h"
 
 using namespace korvane::test;

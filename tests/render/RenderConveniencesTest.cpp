@@ -12,7 +12,7 @@
 #include "RenderOptions.h"
 #include "library/BankFile.h"
 #include "library/BankTable.h"
-#include "processor/ParameterInfo.h"
+#include "engine/ParameterInfo.h"
 
 using namespace korvane::render;
 

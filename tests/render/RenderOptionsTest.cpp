@@ -2,7 +2,7 @@
 
 #include "RenderOptions.h"
 #include "RenderScore.h"
-#include "processor/ParameterInfo.h"
+#include "engine/ParameterInfo.h"
 #include "render/RenderTestSupport.h"
 
 using namespace korvane::render;

@@ -11,7 +11,7 @@
 #include "library/BankTable.h"
 #include "library/FxpImport.h"
 #include "library/ProgramFiles.h"
-#include "processor/ParameterInfo.h"
+#include "engine/ParameterInfo.h"
 #include "render/RenderTestSupport.h"
 
 using namespace korvane::render;

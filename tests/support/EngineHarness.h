@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/KorvaneSynth.h"
-#include "processor/ParameterInfo.h"
+#include "engine/ParameterInfo.h"
 
 namespace korvane::test
 {

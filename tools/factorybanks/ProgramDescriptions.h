@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "library/BankFile.h"
-#include "processor/ParameterInfo.h"
+#include "engine/ParameterInfo.h"
 
 namespace korvane::factorybanks
 {

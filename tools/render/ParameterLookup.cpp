@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "processor/ParameterInfo.h"
+#include "engine/ParameterInfo.h"
 
 namespace korvane::render
 {

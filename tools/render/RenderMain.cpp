@@ -21,7 +21,7 @@
 #include "WavOutput.h"
 #include "library/DataFolder.h"
 #include "processor/Korvane_bisAudioProcessor.h"
-#include "processor/ParameterInfo.h"
+#include "engine/ParameterInfo.h"
 
 using namespace korvane::render;
 

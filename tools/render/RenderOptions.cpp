@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "ParameterLookup.h"
-#include "processor/ParameterInfo.h"
+#include "engine/ParameterInfo.h"
 
 namespace korvane::render
 {

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace korvane
+{
+
+/** The translation hint. It listens to the mouse on the panel and the top bar:
+    a click held for more than 16 ms with Shift and Ctrl (Command on the Mac) puts
+    the help text of the clicked control on the clipboard, says so, and opens an
+    on-line translator when the message is closed. Never shown itself. */
+class CContextCall : public juce::Component
+{
+public:
+    CContextCall() = default;
+
+    void mouseUp (const juce::MouseEvent& e) override;
+
+    /** The text it put on the clipboard last (for the window's own checks). */
+    const juce::String& getLastCopiedText() const noexcept { return lastCopied; }
+
+    static constexpr int minimumPressMs = 16;
+
+private:
+    juce::String lastCopied;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CContextCall)
+};
+
+} // namespace korvane

@@ -1,0 +1,77 @@
+#include "EditorTooltips.h"
+
+namespace korvane
+{
+
+static const char* const translationFooter = "Translate on-line: hold [Cmnd/Ctrl]+[Shift] and click";
+
+LookAndFeel_Tt::LookAndFeel_Tt()
+{
+    setColour (juce::TooltipWindow::backgroundColourId, juce::Colour (0xffe2dd20));
+    setColour (juce::TooltipWindow::textColourId, juce::Colour (0xff101010));
+}
+
+juce::TextLayout LookAndFeel_Tt::layoutFor (const juce::String& text, juce::Justification justification)
+{
+    juce::AttributedString s;
+    s.setJustification (justification);
+    s.setWordWrap (juce::AttributedString::byWord);
+    s.append (text, juce::Font (fontHeight, juce::Font::bold),
+              findColour (juce::TooltipWindow::textColourId));
+
+    juce::TextLayout layout;
+    layout.createLayoutWithBalancedLineLengths (s, (float) maxWidth);
+    return layout;
+}
+
+juce::Rectangle<int> LookAndFeel_Tt::getTooltipBounds (const juce::String& tipText, juce::Point<int> p,
+                                                       juce::Rectangle<int> area)
+{
+    const auto layout = layoutFor (tipText, juce::Justification::centredLeft);
+
+    const int w = (int) (layout.getWidth() + 19.0f);
+    const int h = (int) (layout.getHeight() + 19.0f);
+
+    const int x = p.x > area.getCentreX() ? p.x - (w + 19) : p.x + 38;
+    const int y = p.y > area.getCentreY() ? p.y - h - 6 : (int) ((float) p.y + 9.5f);
+
+    return juce::Rectangle<int> (x, y, juce::jmin (w, area.getWidth()), juce::jmin (h, area.getHeight()))
+        .constrainedWithin (area);
+}
+
+void LookAndFeel_Tt::drawTooltip (juce::Graphics& g, const juce::String& text, int w, int h)
+{
+    g.fillAll (findColour (juce::TooltipWindow::backgroundColourId));
+
+    layoutFor (text, juce::Justification::centred)
+        .draw (g, juce::Rectangle<float> (0.0f, 0.0f, (float) w, 0.8f * (float) h));
+
+    g.setColour (juce::Colours::black);
+    g.drawRect (0, h - 12, w, 12, 1);
+    g.setFont (12.0f);
+    g.drawText (translationFooter, 0, h - 12, w, 12, juce::Justification::centredBottom, true);
+}
+
+myToolTipWindow::myToolTipWindow() : juce::TooltipWindow (nullptr, 100)
+{
+    setLookAndFeel (&lookAndFeel);
+}
+
+myToolTipWindow::~myToolTipWindow()
+{
+    setLookAndFeel (nullptr);
+}
+
+void myToolTipWindow::setShowTips (bool shouldShow)
+{
+    showTips = shouldShow;
+    if (! showTips)
+        hideTip();
+}
+
+juce::String myToolTipWindow::getTipFor (juce::Component& c)
+{
+    return showTips ? juce::TooltipWindow::getTipFor (c) : juce::String();
+}
+
+} // namespace korvane

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace korvane
+{
+
+/** The tooltips' look: a yellow card with a bold, balanced text and a footer that
+    tells how to translate the tip on-line. */
+class LookAndFeel_Tt : public juce::LookAndFeel_V2
+{
+public:
+    LookAndFeel_Tt();
+
+    juce::Rectangle<int> getTooltipBounds (const juce::String& tipText, juce::Point<int> screenPos,
+                                           juce::Rectangle<int> parentArea) override;
+    void drawTooltip (juce::Graphics& g, const juce::String& text, int width, int height) override;
+
+    float fontHeight = 19.0f;
+    int maxWidth = 600;
+
+private:
+    juce::TextLayout layoutFor (const juce::String& text, juce::Justification justification);
+};
+
+/** The editor's desktop-level tooltip window; it shows nothing while the
+    tooltip setting is off. */
+class myToolTipWindow : public juce::TooltipWindow
+{
+public:
+    myToolTipWindow();
+    ~myToolTipWindow() override;
+
+    juce::String getTipFor (juce::Component& c) override;
+
+    /** Mirrors the show-tooltips setting; takes effect at the next tip. */
+    void setShowTips (bool shouldShow);
+    bool getShowTips() const noexcept { return showTips; }
+
+    LookAndFeel_Tt lookAndFeel;
+
+private:
+    bool showTips = true;
+};
+
+} // namespace korvane

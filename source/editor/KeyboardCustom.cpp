@@ -1,0 +1,96 @@
+#include "KeyboardCustom.h"
+
+#include "SkinImages.h"
+
+namespace korvane
+{
+
+namespace
+{
+    bool isBlack (int note) noexcept { return juce::MidiMessage::isMidiNoteBlack (note); }
+
+    // Index of a black note's picture and its x within an octave of 287 pixels.
+    int blackIndex (int noteClass) noexcept
+    {
+        switch (noteClass) { case 1: return 0; case 3: return 1; case 6: return 2; case 8: return 3; default: return 4; }
+    }
+
+    constexpr float blackOffsets[] = { 23.0f, 75.0f, 146.0f, 192.0f, 238.0f };
+    constexpr float octaveWidth = 287.0f;
+}
+
+KeyboardCustom::KeyboardCustom (juce::MidiKeyboardState& state)
+    : juce::MidiKeyboardComponent (state, juce::MidiKeyboardComponent::horizontalKeyboard), keyboardState (state)
+{
+    const SkinImage whites[] = { SkinImage::whiteKeyC, SkinImage::whiteKeyD, SkinImage::whiteKeyE, SkinImage::whiteKeyF,
+                                 SkinImage::whiteKeyG, SkinImage::whiteKeyA, SkinImage::whiteKeyB, SkinImage::whiteKeyTopC };
+    const SkinImage blacks[] = { SkinImage::blackKeyCSharp, SkinImage::blackKeyDSharp, SkinImage::blackKeyFSharp,
+                                 SkinImage::blackKeyGSharp, SkinImage::blackKeyASharp };
+    for (int i = 0; i < 8; ++i)
+        whiteKeys[i] = getSkinImage (whites[i]);
+    for (int i = 0; i < 5; ++i)
+        blackKeys[i] = getSkinImage (blacks[i]);
+
+    setKeyWidth (41.0f);
+    setScrollButtonsVisible (false);
+    setAvailableRange (lowestNote, highestNote);
+    setLowestVisibleKey (lowestNote);
+    setMidiChannel (1);
+    setMidiChannelsToDisplay (0xffff);
+    setKeyPressBaseOctave (5);
+    setBlackNoteLengthProportion (0.628f);
+    setWantsKeyboardFocus (true);
+}
+
+bool KeyboardCustom::isKeyDown (int note) const noexcept
+{
+    return keyboardState.isNoteOnForChannels (0xffff, note);
+}
+
+juce::Rectangle<float> KeyboardCustom::blackKeyArea (int note) const noexcept
+{
+    const auto octaveX = [] (int n) { return (float) ((n - lowestNote) / 12) * octaveWidth; };
+    const float x = octaveX (note) + blackOffsets[blackIndex (note % 12)] - octaveX (getLowestVisibleKey());
+    return { x, 0.0f, 27.0f, 0.628f * (float) getHeight() };
+}
+
+void KeyboardCustom::paint (juce::Graphics& g)
+{
+    g.fillAll (findColour (whiteNoteColourId));
+    g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+
+    static constexpr int whiteIndex[12] = { 0, -1, 1, -1, 2, 3, -1, 4, -1, 5, -1, 6 };
+
+    for (int note = lowestNote; note <= highestNote; ++note)
+    {
+        if (isBlack (note))
+            continue;
+
+        const auto area = getRectangleForKey (note);
+        const auto& picture = whiteKeys[note == highestNote ? 7 : whiteIndex[note % 12]];
+        g.setOpacity (1.0f); // images take the alpha of the last colour set
+        g.drawImage (picture, area, juce::RectanglePlacement::stretchToFit);
+        g.setColour (juce::Colour (0x44111111));
+        g.fillRect (area.withHeight (area.getHeight() * (isKeyDown (note) ? 0.29f : 0.28f)));
+    }
+
+    for (int note = lowestNote; note <= highestNote; ++note)
+    {
+        if (! isBlack (note))
+            continue;
+
+        const auto area = blackKeyArea (note);
+        g.setOpacity (1.0f);
+        g.drawImage (blackKeys[blackIndex (note % 12)], area, juce::RectanglePlacement::stretchToFit);
+        g.setColour (juce::Colour (0xaa111111));
+        g.fillRect (area.withHeight (area.getHeight() * (isKeyDown (note) ? 0.35f : 0.32f)));
+    }
+}
+
+void KeyboardCustom::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    // Scrolling belongs to the panel, not to the keyboard's range.
+    juce::Component::mouseWheelMove (e, wheel);
+}
+
+} // namespace korvane

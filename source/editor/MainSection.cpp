@@ -1,0 +1,361 @@
+#include "MainSection.h"
+
+#include "HelpTexts.h"
+#include "ImgHorizontalSlider.h"
+#include "ImgRotaryKnob.h"
+#include "LfoRateText.h"
+#include "MainSectionControls.h"
+#include "SkinImages.h"
+
+namespace korvane
+{
+
+//==============================================================================
+MainSection::Oscilloscope::Oscilloscope() : juce::AudioVisualiserComponent (1) {}
+
+void MainSection::Oscilloscope::pushSamples (const float* samples, int count)
+{
+    const float* channels[] = { samples };
+    pushBuffer (channels, 1, count);
+    fresh = true;
+}
+
+void MainSection::Oscilloscope::timerCallback()
+{
+    if (fresh)
+    {
+        fresh = false;
+        repaint();
+    }
+}
+
+//==============================================================================
+MainSection::MainSection (EditorConnection& c)
+    : connection (c),
+      background (getSkinImage (SkinImage::panelBackground)),
+      keyboard (c.getKeyboardState())
+{
+    setLookAndFeel (&lookAndFeel);
+    setOpaque (true);
+
+    createControls();
+    createLamps();
+
+    keyboard.setBounds (panelPlaces::keyboard);
+    addAndMakeVisible (keyboard);
+
+    meter.setSliderStyle (juce::Slider::LinearBar);
+    meter.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
+    meter.setRange (0.0, 1.0);
+    meter.setColour (juce::Slider::backgroundColourId, juce::Colour (0xff0c0c0c));
+    meter.setColour (juce::Slider::thumbColourId, LevelMeter::colourFor (0.0f));
+    meter.setInterceptsMouseClicks (false, false);
+    meter.setBounds (panelPlaces::meter);
+    addAndMakeVisible (meter);
+
+    oscilloscope.setBufferSize (128);
+    oscilloscope.setSamplesPerBlock (256);
+    oscilloscope.setColours (juce::Colour (0x00ffffff), juce::Colour (0xffffff00));
+    oscilloscope.setBounds (panelPlaces::oscilloscope);
+    oscilloscope.setAlpha (0.5f);
+    oscilloscope.setInterceptsMouseClicks (false, false);
+    addAndMakeVisible (oscilloscope);
+
+    scopeCopy.resize (8192);
+    setScopeRunning (false); // until sound arrives
+    updateTimer();
+}
+
+MainSection::~MainSection()
+{
+    stopTimer();
+    setLookAndFeel (nullptr);
+}
+
+void MainSection::createControls()
+{
+    for (const auto& row : panelControls())
+    {
+        const int index = findParameterIndex (row.id);
+        jassert (index >= 0);
+        if (index < 0)
+            continue;
+
+        std::unique_ptr<juce::Component> control;
+
+        if (row.kind == PanelControl::Kind::knob)
+        {
+            auto knob = std::make_unique<ImgRotaryKnob> (getSkinImage (row.image), row.frames, row.drawDot);
+            knob->setBounds (enclosingPixels (row.area));
+            knob->addListener (this);
+            control = std::move (knob);
+        }
+        else if (row.kind == PanelControl::Kind::slider)
+        {
+            auto slider = std::make_unique<ImgHorizontalSlider>();
+            slider->setBounds (row.area.toNearestInt());
+            const auto thumb = getSkinImage (row.image);
+            slider->setThumb (thumb, slider->getWidth() - juce::jmax (10, thumb.getWidth()));
+            slider->addListener (this);
+            control = std::move (slider);
+        }
+        else
+        {
+            auto toggle = std::make_unique<ImgToggleButton> (getSkinImage (row.image));
+            toggle->setBounds (row.area.toNearestInt());
+            toggle->addListener (this);
+            control = std::move (toggle);
+        }
+
+        control->setComponentID (row.id);
+        if (auto* tip = dynamic_cast<juce::SettableTooltipClient*> (control.get()))
+            tip->setTooltip (korvane::getHelpText (row.id));
+        addAndMakeVisible (*control);
+        controls[(size_t) index] = std::move (control);
+    }
+
+    // The LFO rate shows its value below the knob instead of in a bubble.
+    if (auto* rate = getControl (param::lforate))
+    {
+        const auto b = rate->getBounds();
+        lfoReadout.setBounds (b.getX() - 5, b.getY() + 84, b.getWidth() + 10, 16);
+        lfoReadout.setFont (juce::Font (14.0f, juce::Font::plain));
+        lfoReadout.setColour (juce::Label::textColourId, juce::Colour (0xffffff00));
+        lfoReadout.setJustificationType (juce::Justification::centredBottom);
+        lfoReadout.setInterceptsMouseClicks (false, false);
+        addAndMakeVisible (lfoReadout);
+    }
+
+    for (int i = 0; i < numParameters; ++i)
+        if (auto* slider = dynamic_cast<juce::Slider*> (getControl (i)))
+        {
+            slider->setValue (connection.getParameterValue (i), juce::dontSendNotification);
+            if (i != param::lforate)
+                addParameterExtra (i, *slider);
+        }
+        else if (auto* toggle = dynamic_cast<juce::Button*> (getControl (i)))
+        {
+            toggle->setToggleState (connection.getParameterValue (i) > 0.0f, juce::dontSendNotification);
+        }
+
+    updateLfoRateReadout (param::lforate);
+}
+
+void MainSection::addParameterExtra (int index, juce::Slider& slider)
+{
+    slider.setPopupDisplayEnabled (true, false, this, 2000);
+    slider.setTextValueSuffix (connection.getParameterValueText (index));
+    slider.setDoubleClickReturnValue (true, connection.getParameterDefaultValue (index), juce::ModifierKeys::altModifier);
+}
+
+void MainSection::createLamps()
+{
+    const auto strip = getSkinImage (SkinImage::lamp);
+    sustainLamp = std::make_unique<ImgToggleButton> (strip);
+    delayLamp = std::make_unique<ImgToggleButton> (strip);
+
+    struct Lamp { ImgToggleButton* lamp; const char* id; juce::Rectangle<int> bounds; int knob; double offValue; };
+    for (const Lamp l : { Lamp { sustainLamp.get(), "led1", panelPlaces::sustainLamp, param::sustain1, 0.5 },
+                          Lamp { delayLamp.get(), "led2", panelPlaces::delayLamp, param::delay2, 0.025 } })
+    {
+        l.lamp->setComponentID (l.id);
+        l.lamp->setBounds (l.bounds);
+        addAndMakeVisible (*l.lamp);
+
+        // A lit lamp puts its knob at 0, where the envelope repeats; a dark one lifts it off 0.
+        // At once: a later notification could meet the poll, which puts the knob back first.
+        l.lamp->onClick = [this, l]
+        {
+            if (auto* knob = dynamic_cast<juce::Slider*> (getControl (l.knob)))
+                knob->setValue (l.lamp->getToggleState() ? 0.0 : l.offValue, juce::sendNotificationSync);
+        };
+
+        if (auto* knob = dynamic_cast<juce::Slider*> (getControl (l.knob)))
+            setLamp (*l.lamp, knob->getValue() < 0.001);
+    }
+}
+
+void MainSection::setLamp (ImgToggleButton& lamp, bool on)
+{
+    lamp.showFrame (on ? 1 : 0);
+}
+
+//==============================================================================
+static int indexOf (const juce::Component* c)
+{
+    return c != nullptr ? findParameterIndex (c->getComponentID().toRawUTF8()) : -1;
+}
+
+void MainSection::controlChanged (int index, float value)
+{
+    if (index < 0)
+        return;
+
+    // A change with no drag around it (a click, a reset, a lamp) is a gesture of its own.
+    const bool ownGesture = ! inGesture[(size_t) index];
+    if (ownGesture)
+        connection.beginParameterGesture (index);
+
+    connection.setParameterValue (index, value);
+
+    if (ownGesture)
+        connection.endParameterGesture (index);
+
+    updateLfoRateReadout (index);
+}
+
+void MainSection::sliderDragStarted (juce::Slider* slider)
+{
+    const int index = indexOf (slider);
+    if (index < 0 || inGesture[(size_t) index])
+        return;
+
+    inGesture[(size_t) index] = true;
+    connection.beginParameterGesture (index);
+    if (index != param::lforate)
+        slider->setTextValueSuffix (connection.getParameterValueText (index));
+}
+
+void MainSection::sliderDragEnded (juce::Slider* slider)
+{
+    const int index = indexOf (slider);
+    if (index < 0)
+        return;
+
+    if (inGesture[(size_t) index])
+    {
+        inGesture[(size_t) index] = false;
+        connection.endParameterGesture (index);
+    }
+
+    // Glide makes the voice mono: the voices knob only counts while glide is off.
+    if (index == param::glide)
+        if (auto* voices = getControl (param::maxvoices))
+        {
+            voices->setEnabled (slider->getValue() <= 0.0);
+            voices->repaint();
+        }
+}
+
+void MainSection::sliderValueChanged (juce::Slider* slider)
+{
+    const int index = indexOf (slider);
+    if (index < 0)
+        return;
+
+    controlChanged (index, (float) slider->getValue());
+
+    if (index != param::lforate)
+        slider->setTextValueSuffix (connection.getParameterValueText (index));
+
+    if (index == param::sustain1)
+        setLamp (*sustainLamp, slider->getValue() < 0.001);
+    else if (index == param::delay2)
+        setLamp (*delayLamp, slider->getValue() < 0.001);
+}
+
+void MainSection::buttonClicked (juce::Button* button)
+{
+    const int index = indexOf (button);
+    if (index >= 0)
+        controlChanged (index, button->getToggleState() ? 1.0f : 0.0f);
+}
+
+void MainSection::updateLfoRateReadout (int index)
+{
+    if (index != param::lforate && index != param::synclfo)
+        return;
+
+    auto* rate = dynamic_cast<juce::Slider*> (getControl (param::lforate));
+    auto* sync = dynamic_cast<juce::Button*> (getControl (param::synclfo));
+    if (rate == nullptr || sync == nullptr)
+        return;
+
+    const bool synced = sync->getToggleState();
+    const auto text = lfoRateText ((float) rate->getValue(), synced, lfoDivisionText);
+    if (synced)
+        lfoDivisionText = text;
+
+    lfoReadout.setText (text, juce::dontSendNotification);
+}
+
+//==============================================================================
+void MainSection::feedScopeAndMeter()
+{
+    bool silent = false;
+    const int count = connection.readScope (scopeCopy.data(), (int) scopeCopy.size(), silent);
+    if (count < 0 || (count == 0 && ! silent))
+        return;
+
+    // The trace only moves while sound arrives; in between it stays still and its
+    // 60 Hz redraw timer stops.
+    scopeQuietTicks = count > 0 ? 0 : scopeQuietTicks + 1;
+    setScopeRunning (scopeQuietTicks < 10);
+
+    float peak = 0.0f;
+    if (count > 0)
+    {
+        oscilloscope.pushSamples (scopeCopy.data(), count);
+        peak = juce::FloatVectorOperations::findMaximum (scopeCopy.data(), count);
+        peak = juce::jmax (peak, -juce::FloatVectorOperations::findMinimum (scopeCopy.data(), count));
+    }
+
+    const float value = meterLevel.push (peak);
+    const auto colour = LevelMeter::colourFor (value);
+    if (meter.findColour (juce::Slider::thumbColourId) != colour)
+        meter.setColour (juce::Slider::thumbColourId, colour);
+    meter.setValue (value, juce::sendNotificationAsync);
+}
+
+void MainSection::timerCallback()
+{
+    if (! isShowing())
+    {
+        updateTimer();
+        return;
+    }
+
+    feedScopeAndMeter();
+}
+
+void MainSection::visibilityChanged() { updateTimer(); }
+void MainSection::parentHierarchyChanged() { updateTimer(); }
+
+void MainSection::updateTimer()
+{
+    const bool showing = isShowing();
+    if (showing && ! isTimerRunning())
+        startTimer (feedIntervalMs);
+    else if (! showing)
+        stopTimer();
+
+    if (! showing)
+        setScopeRunning (false);
+}
+
+void MainSection::setScopeRunning (bool shouldRun)
+{
+    if (scopeRunning != shouldRun)
+    {
+        scopeRunning = shouldRun;
+        oscilloscope.setRepaintRate (shouldRun ? 60 : 0);
+    }
+}
+
+//==============================================================================
+void MainSection::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colours::black);
+    g.drawImageAt (background, 0, 0);
+}
+
+void MainSection::mouseDown (const juce::MouseEvent& e)
+{
+    if (e.eventComponent != this)
+        return;
+
+    if (isInLogo (e.getPosition()) && onAboutRequest)
+        onAboutRequest();
+}
+
+} // namespace korvane

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <juce_audio_utils/juce_audio_utils.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "ImgToggleButton.h"
+#include "KeyboardCustom.h"
+#include "LevelMeter.h"
+#include "LookAndFeel_VR.h"
+#include "engine/ParameterInfo.h"
+#include "processor/EditorConnection.h"
+
+namespace korvane
+{
+
+/** The synth panel: the panel artwork with one image control per parameter (built
+    from the control table), the repeat lamps, the LFO-rate readout, the keyboard,
+    the oscilloscope and the level meter. A move of a control reaches the host as
+    a gesture and the engine at once; the window's poll brings the controls back in
+    line when parameters change elsewhere. */
+class MainSection : public juce::Component,
+                    private juce::Timer,
+                    private juce::Slider::Listener,
+                    private juce::Button::Listener
+{
+public:
+    using LookAndFeel_VR = korvane::LookAndFeel_VR;
+
+    /** Draws only when new samples arrived, so an idle panel costs nothing. */
+    class Oscilloscope : public juce::AudioVisualiserComponent
+    {
+    public:
+        Oscilloscope();
+        void pushSamples (const float* samples, int count);
+
+    private:
+        void timerCallback() override;
+        bool fresh = false;
+    };
+
+    MainSection (EditorConnection& connection);
+    ~MainSection() override;
+
+    void paint (juce::Graphics& g) override;
+    void mouseDown (const juce::MouseEvent& e) override;
+    void visibilityChanged() override;
+    void parentHierarchyChanged() override;
+
+    /** Refreshes the LFO-rate readout when index is that of lforate or synclfo. */
+    void updateLfoRateReadout (int index);
+
+    /** The control of parameter index (null for pitchbend). */
+    juce::Component* getControl (int index) const noexcept { return controls[(size_t) index].get(); }
+    juce::Label& getLfoReadout() noexcept { return lfoReadout; }
+    ImgToggleButton& getLamp (int which) noexcept { return which == 0 ? *sustainLamp : *delayLamp; }
+    juce::Slider& getMeter() noexcept { return meter; }
+    KeyboardCustom& getKeyboard() noexcept { return keyboard; }
+    Oscilloscope& getOscilloscope() noexcept { return oscilloscope; }
+
+    /** Runs the scope and meter feed while the panel can be seen, and stops it otherwise. */
+    void updateTimer();
+
+    /** One oscilloscope and meter feed (the 60 ms timer calls it). */
+    void feedScopeAndMeter();
+
+    std::function<void()> onAboutRequest;
+
+    /** The logo's area, which opens the about screen. */
+    static bool isInLogo (juce::Point<int> p) noexcept
+    {
+        return p.x >= 415 && p.x <= 814 && p.y >= 31 && p.y <= 130;
+    }
+
+    static constexpr int feedIntervalMs = 60;
+
+private:
+    void createControls();
+    void addParameterExtra (int index, juce::Slider& slider);
+    void createLamps();
+    void setLamp (ImgToggleButton& lamp, bool on);
+
+    void sliderValueChanged (juce::Slider* slider) override;
+    void sliderDragStarted (juce::Slider* slider) override;
+    void sliderDragEnded (juce::Slider* slider) override;
+    void buttonClicked (juce::Button* button) override;
+
+    /** Sends a control's value to its parameter, inside a gesture. */
+    void controlChanged (int index, float value);
+    void timerCallback() override;
+    void setScopeRunning (bool shouldRun);
+
+    EditorConnection& connection;
+    LookAndFeel_VR lookAndFeel;
+    juce::Image background;
+
+    std::array<std::unique_ptr<juce::Component>, numParameters> controls;
+    std::array<bool, numParameters> inGesture {};
+    std::unique_ptr<ImgToggleButton> sustainLamp, delayLamp;
+    juce::Label lfoReadout { " " };
+    juce::String lfoDivisionText;
+    juce::Slider meter { "peak" };
+    LevelMeter meterLevel;
+    KeyboardCustom keyboard;
+    Oscilloscope oscilloscope;
+    std::vector<float> scopeCopy;
+    int scopeQuietTicks = 0; // feeds without samples since the last that had some
+    bool scopeRunning = true;   // the visualiser starts its redraw timer itself
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainSection)
+};
+
+} // namespace korvane

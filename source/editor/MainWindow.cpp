@@ -1,0 +1,226 @@
+#include "MainWindow.h"
+
+#include "SkinImages.h"
+#include "ImgToggleButton.h"
+#include "engine/ParameterInfo.h"
+#include "library/GlobalSettings.h"
+
+namespace korvane
+{
+
+MainWindow::MainWindow (EditorConnection& c)
+    : cheatsheet (getSkinImage (SkinImage::cheatSheet)),
+      connection (c),
+      aboutScreen (getSkinImage (SkinImage::aboutPicture), getSkinImage (SkinImage::honeycombTile))
+{
+    setSize (baseWidth, baseHeight);
+    tooltipWindow.setShowTips (connection.getSetting (setting::showTooltips) > 0);
+
+    mainSection = std::make_unique<MainSection> (connection);
+    mainSection->setBounds (0, 0, baseWidth, baseHeight);
+    addAndMakeVisible (*mainSection);
+    mainSection->onAboutRequest = [this] { showAbout(); };
+    mainSection->addMouseListener (&contextCall, true);
+
+    addChildComponent (dialog);
+    dialog.setLayout (600, 210, 150);
+
+    topSection = std::make_unique<TopSection> (connection, dialog);
+    topSection->setBounds (0, 704, baseWidth, 48);
+    addAndMakeVisible (*topSection);
+    topSection->onShowAbout = [this] { showAbout(); };
+    topSection->onShowCheatsheet = [this] { showCheatsheet(); };
+    topSection->onWindowSize = [this] (int index) { applyWindowSize (index); };
+    topSection->onShowProgramList = [] (int, bool) {};
+    topSection->getProgramList = [] () -> juce::Component* { return nullptr; };
+    topSection->getListDropTarget = [] { return -1; };
+    topSection->addMouseListener (&contextCall, true);
+
+    // A bank read from the bank menu becomes the bank the bar shows.
+    connection.setBankShownCallback ([this] (int bank) { topSection->showBank (bank); });
+
+    addChildComponent (cheatsheet);
+
+    aboutScreen.setBounds (0, 0, getWidth(), getHeight());
+    addChildComponent (aboutScreen);
+
+    applyWindowSize (connection.getSetting (setting::windowSize));
+
+    connection.getUserMessages().setPresenter ([this] (const UserMessages::Message& m) { present (m); });
+    updatePolling();
+}
+
+MainWindow::~MainWindow()
+{
+    stopTimer();
+    connection.getUserMessages().setPresenter (nullptr);
+    connection.setBankShownCallback (nullptr);
+    if (mainSection != nullptr)
+        mainSection->removeMouseListener (&contextCall);
+    if (topSection != nullptr)
+        topSection->removeMouseListener (&contextCall);
+}
+
+float MainWindow::scaleFor (int index) noexcept
+{
+    return windowSizeTable[juce::jlimit (0, numWindowSizes - 1, index)].scale;
+}
+
+juce::Rectangle<int> MainWindow::editorBoundsFor (int index) noexcept
+{
+    const float s = scaleFor (index);
+    return { (int) (s * (float) baseWidth), (int) (s * (float) baseHeight) };
+}
+
+void MainWindow::applyWindowSize (int index)
+{
+    setTransform (juce::AffineTransform::scale (scaleFor (index)));
+
+    if (auto* parent = getParentComponent())
+        parent->setSize (editorBoundsFor (index).getWidth(), editorBoundsFor (index).getHeight());
+}
+
+void MainWindow::onSettingChanged (int index, int value)
+{
+    if (index < 0 || index >= numSettings)
+        return;
+
+    connection.changeSetting (index, value);
+
+    if (index == setting::windowSize)
+        applyWindowSize (connection.getSetting (setting::windowSize));
+    else if (index == setting::showTooltips)
+        tooltipWindow.setShowTips (value > 0);
+}
+
+void MainWindow::showAbout()
+{
+    aboutScreen.setBounds (0, 0, getWidth(), getHeight());
+    aboutScreen.Show();
+}
+
+void MainWindow::showCheatsheet()
+{
+    cheatsheet.setVisible (true);
+    cheatsheet.toFront (false);
+}
+
+void MainWindow::present (const UserMessages::Message& m)
+{
+    using Kind = UserMessages::Kind;
+
+    switch (m.kind)
+    {
+        case Kind::warning:
+        case Kind::information:
+            juce::AlertWindow::showAsync (juce::MessageBoxOptions()
+                                              .withIconType (m.kind == Kind::warning ? juce::MessageBoxIconType::WarningIcon
+                                                                                     : juce::MessageBoxIconType::NoIcon)
+                                              .withTitle (m.title)
+                                              .withMessage (m.text)
+                                              .withButton ("OK")
+                                              .withAssociatedComponent (this),
+                                          nullptr);
+            break;
+
+        case Kind::programStored:
+            dialog.Show (m.title, m.text, "OK|2000", {});
+            break;
+
+        case Kind::dialog:
+            dialog.Show (m.title, m.text, m.firstButton, m.secondButton);
+            break;
+    }
+}
+
+void MainWindow::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colours::black);
+}
+
+void MainWindow::resized()
+{
+    const int w = juce::roundToInt (0.55f * (float) getWidth());
+    const int h = juce::roundToInt (0.55f * (float) getWidth() * cheatsheet.getAspect());
+    cheatsheet.setBounds (0, 0, w, h);
+}
+
+void MainWindow::visibilityChanged() { updatePolling(); }
+void MainWindow::parentHierarchyChanged() { updatePolling(); }
+
+void MainWindow::updatePolling()
+{
+    if (mainSection != nullptr)
+        mainSection->updateTimer();
+
+    if (isShowing())
+    {
+        if (! isTimerRunning())
+        {
+            refreshFromProcessor();
+            startTimer (pollIntervalMs);
+        }
+    }
+    else
+    {
+        stopTimer();
+    }
+}
+
+void MainWindow::timerCallback()
+{
+    if (! isShowing())
+    {
+        stopTimer();
+        return;
+    }
+
+    refreshFromProcessor();
+}
+
+void MainWindow::refreshFromProcessor()
+{
+    if (topSection != nullptr && topSection->shownProgram != connection.getCurrentProgram())
+        topSection->refreshProgramDisplay ({});
+
+    refreshControls();
+}
+
+// The sustain and delay repeat lamps light while their knob sits at 0.
+static void refreshRepeatLamp (ImgToggleButton& lamp, const juce::Slider* knob)
+{
+    if (knob == nullptr)
+        return;
+
+    const bool on = knob->getValue() < 0.007874015718698502;
+    lamp.showFrame (on ? 1 : 0);
+}
+
+void MainWindow::refreshControls()
+{
+    if (mainSection == nullptr)
+        return;
+
+    auto& panel = *mainSection;
+
+    for (int i = 0; i < numParameters; ++i)
+    {
+        const float value = connection.getParameterValue (i);
+        auto* control = panel.getControl (i); // the panel's child with the row's id
+        jassert (control == nullptr || control->getComponentID() == parameterTable[i].id);
+
+        if (auto* slider = dynamic_cast<juce::Slider*> (control))
+            slider->setValue (value, juce::dontSendNotification);
+        else if (auto* toggle = dynamic_cast<juce::Button*> (control))
+            toggle->setToggleState (value > 0.0f, juce::dontSendNotification);
+
+        if (i == param::sustain1)
+            refreshRepeatLamp (panel.getLamp (0), dynamic_cast<juce::Slider*> (control));
+        else if (i == param::delay2)
+            refreshRepeatLamp (panel.getLamp (1), dynamic_cast<juce::Slider*> (control));
+        else if (i == param::lforate)
+            panel.updateLfoRateReadout (i);
+    }
+}
+
+} // namespace korvane

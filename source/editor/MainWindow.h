@@ -1,0 +1,83 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "CContextCall.h"
+#include "Cheatsheet.h"
+#include "EditorTooltips.h"
+#include "InnerDialog.h"
+#include "MainSection.h"
+#include "QarnAboutScreen.h"
+#include "TopSection.h"
+#include "processor/EditorConnection.h"
+
+namespace korvane
+{
+
+/** The editor's content, always laid out at 1065 x 752 and scaled as a whole to
+    the chosen window size. It owns every part of the window, wires them to each
+    other and to the processor, and polls the processor 20 times a second so that
+    the controls follow automation, MIDI and program changes. */
+class MainWindow : public juce::Component,
+                   private juce::Timer
+{
+public:
+    explicit MainWindow (EditorConnection& connection);
+    ~MainWindow() override;
+
+    static constexpr int baseWidth = 1065, baseHeight = 752;
+    static constexpr int pollIntervalMs = 50;
+
+    /** Editor size for window-size index (clamped to the table). */
+    static juce::Rectangle<int> editorBoundsFor (int windowSizeIndex) noexcept;
+    static float scaleFor (int windowSizeIndex) noexcept;
+
+    /** Scales the content and resizes the editor to window size index. */
+    void applyWindowSize (int index);
+
+    /** A change from the settings: stored, and the size and tooltips take effect at once. */
+    void onSettingChanged (int index, int value);
+
+    void showAbout();
+    void showCheatsheet();
+
+    /** Shows a message raised by the library: alerts as alert windows, the rest in the dialog. */
+    void present (const UserMessages::Message& message);
+
+    /** Starts the poll while the window can be seen and stops it otherwise. */
+    void updatePolling();
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    void visibilityChanged() override;
+    void parentHierarchyChanged() override;
+
+    // The parts, for the window's owner and its checks.
+    myToolTipWindow& getTooltipWindow() noexcept { return tooltipWindow; }
+    Cheatsheet& getCheatsheet() noexcept { return cheatsheet; }
+    MainSection* getMainSection() noexcept { return mainSection.get(); }
+    TopSection* getTopSection() noexcept { return topSection.get(); }
+    InnerDialog& getDialog() noexcept { return dialog; }
+    QarnAboutScreen& getAboutScreen() noexcept { return aboutScreen; }
+    CContextCall& getContextCall() noexcept { return contextCall; }
+
+    /** One refresh of the poll (the timer calls it every 50 ms). */
+    void refreshFromProcessor();
+
+private:
+    void timerCallback() override;
+    void refreshControls();
+
+    myToolTipWindow tooltipWindow;
+    Cheatsheet cheatsheet;
+    EditorConnection& connection;
+    std::unique_ptr<TopSection> topSection;
+    std::unique_ptr<MainSection> mainSection;
+    InnerDialog dialog;
+    QarnAboutScreen aboutScreen;
+    CContextCall contextCall;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
+};
+
+} // namespace korvane

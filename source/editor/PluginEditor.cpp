@@ -1,0 +1,45 @@
+#include "PluginEditor.h"
+
+#include "library/GlobalSettings.h"
+#include "processor/Korvane_bisAudioProcessor.h"
+
+Korvane_bisAudioProcessorEditor::Korvane_bisAudioProcessorEditor (Korvane_bisAudioProcessor& p)
+    : juce::AudioProcessorEditor (p), connection (p)
+{
+    // Resizable by the host, with no corner of our own; the content keeps its size.
+    setResizable (true, false);
+    setWantsKeyboardFocus (false);
+
+    mainWindow = std::make_unique<korvane::MainWindow> (connection);
+    mainWindow->setTopLeftPosition (0, 0);
+
+    const auto size = korvane::MainWindow::editorBoundsFor (connection.getSetting (korvane::setting::windowSize));
+    setSize (size.getWidth(), size.getHeight());
+    addAndMakeVisible (*mainWindow);
+}
+
+Korvane_bisAudioProcessorEditor::~Korvane_bisAudioProcessorEditor()
+{
+    mainWindow.reset();
+}
+
+void Korvane_bisAudioProcessorEditor::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colours::black);
+}
+
+void Korvane_bisAudioProcessorEditor::visibilityChanged()
+{
+    if (mainWindow != nullptr)
+        mainWindow->updatePolling();
+}
+
+namespace korvane
+{
+
+juce::AudioProcessorEditor* createEditor (Korvane_bisAudioProcessor& processor)
+{
+    return new Korvane_bisAudioProcessorEditor (processor);
+}
+
+} // namespace korvane

@@ -1,0 +1,322 @@
+#include "TopSection.h"
+
+#include "HelpMenu.h"
+#include "HelpTexts.h"
+#include "library/BankTable.h"
+#include "library/GlobalSettings.h"
+
+namespace korvane
+{
+
+static const juce::Colour nameColour (0xffabab2a);
+
+TopSection::TopSection (EditorConnection& c, InnerDialog& d)
+    : lastProgramFolder (juce::File::getSpecialLocation (juce::File::userDesktopDirectory)),
+      connection (c), dialog (d)
+{
+    menuLookAndFeel.setColour (juce::PopupMenu::backgroundColourId, juce::Colour (0xf0101010));
+    menuLookAndFeel.setColour (juce::PopupMenu::highlightedBackgroundColourId, juce::Colour (0xffa0a0a0));
+    menuLookAndFeel.setColour (juce::PopupMenu::highlightedTextColourId, juce::Colour (0xff000000));
+
+    lastBank = connection.getCurrentBank();
+
+    auto button = [this] (std::unique_ptr<juce::TextButton>& b, const char* text, juce::Rectangle<int> bounds,
+                          juce::uint32 colour, std::function<void()> action)
+    {
+        b = std::make_unique<juce::TextButton> (text);
+        b->setBounds (bounds);
+        b->setColour (juce::TextButton::buttonColourId, juce::Colour (colour));
+        b->onClick = std::move (action);
+        addAndMakeVisible (*b);
+    };
+    auto label = [this] (std::unique_ptr<juce::Label>& l, juce::Rectangle<int> bounds, float height)
+    {
+        l = std::make_unique<juce::Label>();
+        l->setBounds (bounds);
+        l->setFont (juce::Font (height, juce::Font::bold));
+        addAndMakeVisible (*l);
+    };
+
+    button (fileButton, "FILE", { 41, 12, 60, 29 }, 0xaa111155, [this] { OpenProgrammerMenu(); });
+    button (banksButton, "BANKS", { 108, 12, 60, 29 }, 0xaa111111, [this] { openBankMenu(); });
+    label (bankLabel, { 172, 12, 140, 29 }, 16.0f);
+    bankLabel->addMouseListener (this, false);
+    button (renameButton, "RENAME", { 326, 12, 60, 29 }, 0xaa115511, [this] { rename(); });
+    button (writeButton, "WRITE", { 392, 12, 60, 29 }, 0xaa551111, [this] { write(); });
+    label (programNumberLabel, { 458, 12, 29, 29 }, 14.0f);
+    programNumberLabel->setColour (juce::Label::textColourId, nameColour);
+    label (programNameLabel, { 487, 12, 242, 29 }, 16.0f);
+    programNameLabel->setColour (juce::Label::textColourId, nameColour);
+    programNameLabel->setEditable (false, true, false); // on double click; leaving keeps the text
+    programNameLabel->addMouseListener (this, false);
+    programNameLabel->onEditorShow = [this] { hideProgramList(); };
+    button (prevButton, "<", { 734, 12, 32, 29 }, 0xaa111111, [this] { stepProgram (-1); });
+    button (nextButton, ">", { 766, 12, 32, 29 }, 0xaa111111, [this] { stepProgram (1); });
+    button (settingsButton, "SETTINGS", { 804, 12, 95, 29 }, 0xaa111111, [this] { if (onShowSettings) onShowSettings(); });
+    button (helpButton, "HELP", { 906, 12, 59, 29 }, 0xaa111111, [this]
+    {
+        HelpMenu::show (&menuLookAndFeel, onShowCheatsheet, onShowAbout,
+                        [this] (const juce::String& link) { helpLink = link; });
+    });
+
+    sizeSlider = std::make_unique<juce::Slider> (juce::Slider::IncDecButtons, juce::Slider::NoTextBox);
+    sizeSlider->setBounds (987, 12, 56, 17);
+    sizeSlider->setRange (0.0, numWindowSizes - 1, 1.0);
+    sizeSlider->setColour (juce::TextButton::buttonColourId, juce::Colour (0x00000000));
+    sizeSlider->setIncDecButtonsMode (juce::Slider::incDecButtonsNotDraggable);
+    sizeSlider->onValueChange = [this]
+    {
+        const int size = (int) sizeSlider->getValue();
+        if (onWindowSize)
+            onWindowSize (size);
+        connection.changeSetting (setting::windowSize, size);
+        connection.saveSettings();
+    };
+    addAndMakeVisible (*sizeSlider);
+
+    for (auto [control, id] : { std::pair<juce::Component*, const char*> { programNameLabel.get(), "proglabel" },
+                                { bankLabel.get(), "banklabel" }, { renameButton.get(), "rename" },
+                                { writeButton.get(), "write" }, { fileButton.get(), "file" } })
+    {
+        control->setComponentID (id);
+        if (auto* tip = dynamic_cast<juce::SettableTooltipClient*> (control))
+            tip->setTooltip (korvane::getHelpText (id));
+    }
+
+    showBank (connection.getCurrentBank());
+    const int current = connection.getCurrentProgram();
+    programNumberLabel->setText (juce::String (current), juce::dontSendNotification);
+    const auto name = connection.getProgramName (current);
+    programNameLabel->setText (name.isNotEmpty() ? name : "Couldn't load Programs!", juce::dontSendNotification);
+    shownProgram = current;
+
+    // From 0, so a stored size other than 0 is applied (and saved) once more just after opening.
+    sizeSlider->setValue (connection.getSetting (setting::windowSize), juce::sendNotificationAsync);
+
+    startTimer (stateCheckIntervalMs);
+}
+
+TopSection::~TopSection()
+{
+    stopTimer();
+}
+
+juce::TextButton& TopSection::getButton (const juce::String& text)
+{
+    for (auto* b : { prevButton.get(), nextButton.get(), renameButton.get(), writeButton.get(), fileButton.get(),
+                     banksButton.get(), settingsButton.get(), helpButton.get() })
+        if (b->getButtonText() == text)
+            return *b;
+
+    jassertfalse;
+    return *helpButton;
+}
+
+void TopSection::showBank (int bank)
+{
+    bankLabel->setText (bankMenuName (bank), juce::dontSendNotification);
+    bankLabel->setColour (juce::Label::textColourId, juce::Colour (bank % numBanks == numBanks - 1 ? 0xaa00ff00 : 0xaaffff00));
+}
+
+void TopSection::refreshProgramDisplay (const juce::String& text)
+{
+    const int current = connection.getCurrentProgram();
+
+    if (text.isNotEmpty())
+    {
+        programNameLabel->setText (text, juce::dontSendNotification);
+    }
+    else
+    {
+        programNameLabel->setText (connection.getProgramName (current), juce::dontSendNotification);
+        programNumberLabel->setText (juce::String (current), juce::dontSendNotification);
+    }
+
+    programNameLabel->setColour (juce::Label::textColourId, nameColour);
+    shownProgram = current;
+}
+
+bool TopSection::programListShown() const
+{
+    auto* list = getProgramList ? getProgramList() : nullptr;
+    return list != nullptr && list->isVisible();
+}
+
+void TopSection::hideProgramList()
+{
+    if (auto* list = getProgramList ? getProgramList() : nullptr)
+        list->setVisible (false);
+}
+
+void TopSection::stepProgram (int direction)
+{
+    const int i = connection.getCurrentProgram();
+    if (direction < 0 && i > 0)
+        connection.setCurrentProgram (i - 1);
+    else if (direction > 0 && i < 127)
+        connection.setCurrentProgram (i + 1);
+
+    refreshProgramDisplay ({});
+
+    if (auto* list = getProgramList ? getProgramList() : nullptr)
+        if (list->isShowing())
+            list->setVisible (false);
+}
+
+void TopSection::rename()
+{
+    if (! programListShown())
+        programNameLabel->showEditor();
+}
+
+void TopSection::write()
+{
+    connection.loadBank (numBanks - 1);
+    dialog.Show ("Where? Woher? Donde?", "Please choose where to save.", "OK|2500", "CANCEL");
+    if (onShowProgramList)
+        onShowProgramList (numBanks - 1, false);
+}
+
+void TopSection::openBankMenu()
+{
+    juce::PopupMenu menu;
+    menu.setLookAndFeel (&menuLookAndFeel);
+    menu.addSectionHeader ("LOAD BANK");
+    for (int i = 0; i < numBanks; ++i)
+        if (connection.getBankFile (i).existsAsFile())
+            menu.addItem (i + 1, bankMenuName (i));
+
+    juce::Component::SafePointer<TopSection> self (this);
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (banksButton.get()), [self] (int result)
+    {
+        if (self == nullptr || result < 1 || result > numBanks)
+            return;
+
+        self->lastBank = result - 1;
+        self->connection.selectBank (result - 1);
+    });
+}
+
+void TopSection::OpenProgrammerMenu()
+{
+    juce::PopupMenu menu;
+    menu.setLookAndFeel (&menuLookAndFeel);
+    menu.addSectionHeader ("FILES IMPORT/EXPORT");
+    menu.addItem (juce::PopupMenu::Item ("Export Korvane program").setID (1).setColour (juce::Colour (0xfff0f0f0)));
+    menu.addItem (juce::PopupMenu::Item ("Import Korvane program").setID (2).setColour (juce::Colour (0xfff0f0f0)));
+    menu.addSeparator();
+    menu.addItem (juce::PopupMenu::Item ("Overwrite current bank with your mods!").setID (3).setColour (juce::Colour (0xfffbf0f0)));
+
+    juce::Component::SafePointer<TopSection> self (this);
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (fileButton.get()), [self] (int result)
+    {
+        if (self == nullptr)
+            return;
+
+        if (result == 1)
+            self->exportProgram();
+        else if (result == 2)
+            self->importProgram();
+        else if (result == 3)
+            self->dialog.Show ("Warning!",
+                               "Do you really want to overwite the currently selected bank, updating it with "
+                               "modifications you made to the current preset??",
+                               "Yeah!", "Nope",
+                               [self] (int answer)
+                               {
+                                   if (self != nullptr && answer != 0)
+                                       self->connection.overwriteCurrentBank (self->getProgramNameText());
+                               });
+    });
+}
+
+static const char* const programPatterns = "*.KorvaneProgram;*.fxp";
+
+void TopSection::exportProgram()
+{
+    FileChoosing::Request request;
+    request.save = true;
+    request.title = "Export Program File...";
+    request.initial = lastProgramFolder.getChildFile (juce::File::createLegalFileName (getProgramNameText()) + ".KorvaneProgram");
+    request.patterns = programPatterns;
+
+    juce::Component::SafePointer<TopSection> self (this);
+    fileChooser.choose (request, [self] (const juce::File& chosen)
+    {
+        if (self == nullptr || chosen == juce::File())
+            return;
+
+        if (self->connection.exportProgram (chosen) == TransferOutcome::done)
+            self->lastProgramFolder = chosen.getParentDirectory();
+    });
+}
+
+void TopSection::importProgram()
+{
+    FileChoosing::Request request;
+    request.title = "Import Program File...";
+    request.initial = lastProgramFolder;
+    request.patterns = programPatterns;
+
+    juce::Component::SafePointer<TopSection> self (this);
+    fileChooser.choose (request, [self] (const juce::File& chosen)
+    {
+        if (self == nullptr || chosen == juce::File())
+            return;
+
+        const bool fxp = chosen.getFileExtension() == ".fxp";
+        if (self->connection.importProgram (chosen) == TransferOutcome::done)
+        {
+            if (! fxp)
+                self->lastProgramFolder = chosen.getParentDirectory();
+            self->refreshProgramDisplay ({});
+        }
+    });
+}
+
+void TopSection::mouseDown (const juce::MouseEvent& e)
+{
+    if (e.eventComponent == programNameLabel.get())
+    {
+        if (e.mods.isPopupMenu() || e.mods.isCtrlDown())
+        {
+            if (! programListShown())
+                programNameLabel->showEditor();
+        }
+        else if (onShowProgramList)
+        {
+            onShowProgramList (lastBank, true);
+        }
+    }
+    else if (e.eventComponent == bankLabel.get() && onShowProgramList)
+    {
+        onShowProgramList (lastBank, true);
+    }
+}
+
+void TopSection::timerCallback()
+{
+    if (! connection.takeStateRestored())
+        return;
+
+    showBank (connection.getCurrentBank());
+    refreshProgramDisplay ({});
+}
+
+void TopSection::paint (juce::Graphics& g)
+{
+    const auto nameArea = programNumberLabel->getBounds()
+                              .withWidth (programNumberLabel->getWidth() + programNameLabel->getWidth()).toFloat();
+    g.setColour (juce::Colour (0xaa111111));
+    g.fillRoundedRectangle (nameArea, 4.0f);
+    g.setColour (juce::Colour (0xff999999));
+    g.drawRoundedRectangle (nameArea, 4.0f, 1.0f);
+
+    const auto bankArea = banksButton->getBounds().withWidth (banksButton->getWidth() + bankLabel->getWidth()).toFloat();
+    g.drawRoundedRectangle (bankArea, 4.0f, 0.5f);
+
+    g.setFont (juce::Font (15.0f));
+    g.drawSingleLineText ("  ZOOM", sizeSlider->getX(), sizeSlider->getBottom() + 12);
+}
+
+} // namespace korvane

@@ -1,0 +1,121 @@
+#include "EditorConnection.h"
+
+#include "Korvane_bisAudioProcessor.h"
+
+namespace korvane
+{
+
+EditorConnection::EditorConnection (Korvane_bisAudioProcessor& p) noexcept : processor (p) {}
+
+juce::AudioProcessor& EditorConnection::getAudioProcessor() noexcept { return processor; }
+
+static bool isParameter (int index) noexcept { return index >= 0 && index < numParameters; }
+
+float EditorConnection::getParameterValue (int index) const noexcept
+{
+    return isParameter (index) ? processor.getQarnParameter (index).getValue() : 0.0f;
+}
+
+float EditorConnection::getParameterDefaultValue (int index) const noexcept
+{
+    return isParameter (index) ? processor.getQarnParameter (index).getDefaultValue() : 0.0f;
+}
+
+void EditorConnection::beginParameterGesture (int index)
+{
+    if (isParameter (index))
+        processor.getQarnParameter (index).beginChangeGesture();
+}
+
+void EditorConnection::setParameterValue (int index, float normalised)
+{
+    if (! isParameter (index))
+        return;
+
+    auto& parameter = processor.getQarnParameter (index);
+    parameter.setValueNotifyingHost (normalised);
+
+    // Never waits: while a block runs, that block or the next applies the value.
+    const juce::ScopedTryLock lock (processor.processLock);
+    if (lock.isLocked() && ! processor.isEngineRebuilding())
+        processor.getEngine().setParameter (index, parameter.getIntValue());
+}
+
+int EditorConnection::getParameterMaximum (int index) const noexcept
+{
+    return isParameter (index) ? parameterTable[index].maxValue : 0;
+}
+
+void EditorConnection::endParameterGesture (int index)
+{
+    if (isParameter (index))
+        processor.getQarnParameter (index).endChangeGesture();
+}
+
+juce::String EditorConnection::getParameterValueText (int index) const
+{
+    return isParameter (index) ? processor.parameterValueText (index) : juce::String();
+}
+
+int EditorConnection::getSetting (int index) const noexcept
+{
+    return index >= 0 && index < numSettings ? processor.globalSettings[(size_t) index].load() : 0;
+}
+
+void EditorConnection::changeSetting (int index, int value)
+{
+    processor.changeSetting (index, value);
+}
+
+bool EditorConnection::saveSettings() { return processor.saveSettings(); }
+
+int EditorConnection::getCurrentProgram() const noexcept { return processor.getLibrary().getCurrentProgram(); }
+int EditorConnection::getCurrentBank() const noexcept { return processor.getLibrary().getCurrentBank(); }
+
+void EditorConnection::setCurrentProgram (int slot) { processor.setCurrentProgram (slot); }
+juce::String EditorConnection::getProgramName (int slot) const { return processor.getLibrary().getProgramName (slot); }
+juce::File EditorConnection::getBankFile (int bank) const { return processor.getLibrary().getBankFile (bank); }
+bool EditorConnection::selectBank (int bank) { return processor.selectBank (bank); }
+bool EditorConnection::loadBank (int bank) { return processor.getLibrary().loadBank (bank); }
+void EditorConnection::overwriteCurrentBank (const juce::String& name) { processor.overwriteCurrentBank (name); }
+
+void EditorConnection::setBankShownCallback (std::function<void (int)> callback)
+{
+    processor.getLibrary().onBankShown = std::move (callback);
+}
+
+bool EditorConnection::takeStateRestored() noexcept
+{
+    return processor.getLibrary().stateRestored.exchange (false);
+}
+
+TransferOutcome EditorConnection::exportProgram (const juce::File& chosen) { return processor.exportProgram (chosen); }
+TransferOutcome EditorConnection::importProgram (const juce::File& chosen) { return processor.importProgram (chosen); }
+
+int EditorConnection::getMidiLearnTarget() const noexcept { return processor.midiMap.getLearnTarget(); }
+
+MidiMapping EditorConnection::getMidiMapping (int index) const noexcept
+{
+    return isParameter (index) ? processor.midiMap.getMapping (index) : MidiMapping {};
+}
+
+juce::MidiKeyboardState& EditorConnection::getKeyboardState() noexcept { return processor.keyboardState; }
+
+int EditorConnection::readScope (float* dest, int capacity, bool& silent)
+{
+    const juce::ScopedTryLock lock (processor.processLock);
+    if (! lock.isLocked())
+        return -1;
+
+    const auto& scope = processor.scopeBuffer;
+    silent = scope.hasBeenCleared();
+    if (silent || scope.getNumChannels() < 1)
+        return 0;
+
+    const int count = juce::jmin (capacity, scope.getNumSamples());
+    juce::FloatVectorOperations::copy (dest, scope.getReadPointer (0, scope.getNumSamples() - count), count);
+    return count;
+}
+UserMessages& EditorConnection::getUserMessages() noexcept { return processor.userMessages; }
+
+} // namespace korvane

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "engine/ParameterInfo.h"
+#include "library/GlobalSettings.h"
+#include "library/MidiMap.h"
+#include "library/ProgramTransfer.h"
+#include "library/UserMessages.h"
+
+class Korvane_bisAudioProcessor;
+
+namespace korvane
+{
+
+/** Everything the editor may read or change of its processor: parameter values
+    and gestures, the global settings, the program and bank indexes, the MIDI map
+    and its learn target, the keyboard state and the messages raised for the user.
+    The editor never reaches the engine; all calls run on the message thread. */
+class EditorConnection
+{
+public:
+    explicit EditorConnection (Korvane_bisAudioProcessor& processor) noexcept;
+
+    juce::AudioProcessor& getAudioProcessor() noexcept;
+
+    //==============================================================================
+    /** Normalised value (0..1) of parameter index. */
+    float getParameterValue (int index) const noexcept;
+    float getParameterDefaultValue (int index) const noexcept;
+
+    /** A move of parameter index from the window: the host is told of the value and
+        of the gesture around it, so it records the move as automation. The engine
+        takes the value at once unless a block is running, which applies it anyway:
+        the audio thread never waits for the window. */
+    void beginParameterGesture (int index);
+    void setParameterValue (int index, float normalised);
+    void endParameterGesture (int index);
+
+    /** Maximum of parameter index's integer value. */
+    int getParameterMaximum (int index) const noexcept;
+
+    /** The text the window shows for parameter index's current value. */
+    juce::String getParameterValueText (int index) const;
+
+    //==============================================================================
+    int getSetting (int index) const noexcept;
+
+    /** Stores a global setting; it reaches the settings file at the next save. */
+    void changeSetting (int index, int value);
+
+    /** Writes the settings file; false when it could not be written. */
+    bool saveSettings();
+
+    //==============================================================================
+    int getCurrentProgram() const noexcept;
+    int getCurrentBank() const noexcept;
+
+    /** The host's program change: tells the host and applies the slot. */
+    void setCurrentProgram (int slot);
+    juce::String getProgramName (int slot) const;
+    juce::File getBankFile (int bank) const;
+
+    /** The bank menu's choice; the bank shown callback tells of a successful read. */
+    bool selectBank (int bank);
+    /** Makes bank current without telling anyone (WRITE reads the user bank first). */
+    bool loadBank (int bank);
+    void overwriteCurrentBank (const juce::String& name);
+
+    /** Called on the message thread with a bank that was read for the window to show. */
+    void setBankShownCallback (std::function<void (int bank)> callback);
+
+    /** True once after each host state restore. */
+    bool takeStateRestored() noexcept;
+
+    TransferOutcome exportProgram (const juce::File& chosen);
+    TransferOutcome importProgram (const juce::File& chosen);
+
+    //==============================================================================
+    int getMidiLearnTarget() const noexcept;
+    MidiMapping getMidiMapping (int index) const noexcept;
+
+    juce::MidiKeyboardState& getKeyboardState() noexcept;
+
+    /** Copies the newest output samples (up to capacity) for the oscilloscope and
+        meter. Returns the number copied, 0 with silent set when the last block was
+        silence, or -1 when a block is running (try again at the next tick). */
+    int readScope (float* dest, int capacity, bool& silent);
+    UserMessages& getUserMessages() noexcept;
+
+private:
+    Korvane_bisAudioProcessor& processor;
+};
+
+} // namespace korvane

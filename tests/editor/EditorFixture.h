@@ -1,0 +1,175 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+#include <vector>
+
+#include "editor/PluginEditor.h"
+#include "library/DataFolder.h"
+#include "processor/Korvane_bisAudioProcessor.h"
+
+namespace juce
+{
+    // JUCE's own step of the message loop (its public loop needs modal loops).
+    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
+namespace korvane::test
+{
+
+/** Runs this (the message) thread's loop for about the given time. */
+inline void pumpMessages (int milliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+    while (juce::Time::getMillisecondCounter() < end)
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+}
+
+/** Records what the host hears of parameter changes and gestures. */
+struct HostRecorder : juce::AudioProcessorListener
+{
+    struct Event { char kind; int index; float value; }; // 'v' value, 'b' begin, 'e' end
+    std::vector<Event> events;
+
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int i, float v) override { events.push_back ({ 'v', i, v }); }
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int i) override { events.push_back ({ 'b', i, 0 }); }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int i) override { events.push_back ({ 'e', i, 0 }); }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+};
+
+/** A processor with its real editor open in a desktop window. Mouse and key
+    events go through the window's peer, so hit-testing, transforms, modifiers and
+    focus are those a user meets. */
+class EditorFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // The banks an installation carries, so that the library raises no warning.
+        const auto data = korvane::userDataFolder();
+        data.createDirectory();
+        for (const auto& bank : juce::File (KORVANE_SHIPPED_FACTORY_BANKS).findChildFiles (juce::File::findFiles, false, "*.KorvaneBank"))
+            bank.copyFileTo (data.getChildFile (bank.getFileName()));
+
+        processor = std::make_unique<Korvane_bisAudioProcessor> (korvane::createEditor);
+        processor->addListener (&host);
+    }
+
+    void TearDown() override
+    {
+        closeEditor();
+        processor->removeListener (&host);
+        processor.reset();
+    }
+
+    void openEditor()
+    {
+        closeEditor();
+        editor.reset (dynamic_cast<Korvane_bisAudioProcessorEditor*> (processor->createEditorIfNeeded()));
+        ASSERT_NE (editor, nullptr);
+        editor->setTopLeftPosition (20, 20);
+        editor->addToDesktop (juce::ComponentPeer::windowIsTemporary);
+        editor->setVisible (true);
+
+        // Wait until the server has mapped the window, so that it owns its area.
+        const auto centre = editor->getLocalBounds().getCentre();
+        for (int i = 0; i < 200 && ! editor->getPeer()->contains (centre, true); ++i)
+            pumpMessages (10);
+
+        // Without a window manager nobody gives the window the focus (tooltips and
+        // keys only go to the application in front): take it.
+        editor->getPeer()->grabFocus();
+        pumpMessages (50);
+    }
+
+    void closeEditor()
+    {
+        if (editor != nullptr)
+        {
+            editor->removeFromDesktop();
+            editor.reset();
+            pumpMessages (10);
+        }
+    }
+
+    korvane::MainWindow& window() { return editor->getMainWindow(); }
+    juce::ComponentPeer& peer() { return *editor->getPeer(); }
+
+    /** A point of c (its own coordinates) in the window peer's coordinates. */
+    juce::Point<float> inPeer (juce::Component& c, juce::Point<float> p)
+    {
+        return editor->getLocalPoint (&c, p);
+    }
+
+    void mouseEvent (juce::Point<float> peerPos, juce::ModifierKeys mods, juce::int64 time)
+    {
+        // The window system keeps the keys held in currentModifiers; events carry the buttons.
+        juce::ModifierKeys::currentModifiers = mods;
+        peer().handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, peerPos, mods,
+                                 juce::MouseInputSource::defaultPressure,
+                                 juce::MouseInputSource::defaultOrientation, time);
+    }
+
+    /** Press and release at p of c, the press lasting holdMs; keyMods are held throughout. */
+    void click (juce::Component& c, juce::Point<float> p, juce::ModifierKeys keyMods = {},
+                bool rightButton = false, int holdMs = 30)
+    {
+        const auto pos = inPeer (c, p);
+        const auto button = rightButton ? juce::ModifierKeys::rightButtonModifier : juce::ModifierKeys::leftButtonModifier;
+        const auto time = nextTime (holdMs);
+        mouseEvent (pos, keyMods, time - 1);
+        mouseEvent (pos, keyMods.withFlags (button), time);
+        mouseEvent (pos, keyMods, time + holdMs);
+        juce::ModifierKeys::currentModifiers = {};
+        pumpMessages (5);
+    }
+
+    void clickCentre (juce::Component& c, juce::ModifierKeys keyMods = {}, bool rightButton = false)
+    {
+        click (c, c.getLocalBounds().getCentre().toFloat(), keyMods, rightButton);
+    }
+
+    /** A drag with the left button from p by (dx, dy) in c's coordinates, in steps. */
+    void drag (juce::Component& c, juce::Point<float> p, juce::Point<float> by, int steps = 8)
+    {
+        auto time = nextTime (steps * 20 + 40);
+        const auto down = juce::ModifierKeys::leftButtonModifier;
+        mouseEvent (inPeer (c, p), {}, time++);
+        mouseEvent (inPeer (c, p), down, time);
+        for (int i = 1; i <= steps; ++i)
+        {
+            time += 15;
+            mouseEvent (inPeer (c, p + by * ((float) i / (float) steps)), down, time);
+        }
+        mouseEvent (inPeer (c, p + by), {}, time + 15);
+        pumpMessages (5);
+    }
+
+    void pressKey (const juce::KeyPress& key)
+    {
+        juce::ModifierKeys::currentModifiers = key.getModifiers();
+        peer().handleKeyPress (key);
+        pumpMessages (5);
+    }
+
+    // Event times that always move on and leave a gap, so presses never chain into
+    // double clicks unless a test asks for it.
+    juce::int64 nextTime (int span)
+    {
+        const auto now = juce::Time::currentTimeMillis();
+        clock = juce::jmax (clock + 1000, now);
+        const auto t = clock;
+        clock += span;
+        return t;
+    }
+
+    juce::int64 clock = 0;
+    HostRecorder host;
+    std::unique_ptr<Korvane_bisAudioProcessor> processor;
+    std::unique_ptr<Korvane_bisAudioProcessorEditor> editor;
+};
+
+} // namespace korvane::test

@@ -1,0 +1,155 @@
+#include "EditorFixture.h"
+
+#include "editor/HelpTexts.h"
+#include "editor/HelpMenu.h"
+#include "editor/WebLinks.h"
+#include "library/GlobalSettings.h"
+
+namespace korvane::test
+{
+
+TEST (HelpTexts, LookUpByControlId)
+{
+    struct Case { const char* id; const char* text; };
+    const Case cases[] = {
+        { "filterrez", "Resonance of Filter" },
+        { "voltype", "\"Weird Echo\" Amount" },
+        { "lfowave", "Select LFO waveshape : \"SYNC\" is the Sample&Hold mode" },
+        { "file", "Import/Export presets/banks or 'Overwrite' a Factory bank." },
+        { "pitchbend", "As the name label say..." },
+        { "led1", "As the name label say..." },
+        { "", "" }, // the table's empty first line
+        { "FILTERREZ", "As the name label say..." },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (getHelpText (c.id), juce::String (c.text)) << c.id;
+}
+
+TEST (HelpTexts, EveryParameterButPitchBendHasOne)
+{
+    for (const auto& row : parameterTable)
+        EXPECT_EQ (getHelpText (row.id) == "As the name label say...", juce::String (row.id) == "pitchbend") << row.id;
+}
+
+using Tooltips = EditorFixture;
+
+TEST_F (Tooltips, FollowTheSettingWithoutReopening)
+{
+    juce::Slider probe;
+    probe.setTooltip ("Resonance of Filter");
+
+    openEditor();
+    auto& tips = window().getTooltipWindow();
+    EXPECT_EQ (tips.getTipFor (probe), "Resonance of Filter");
+
+    window().onSettingChanged (setting::showTooltips, 0);
+    EXPECT_EQ (processor->globalSettings[setting::showTooltips].load(), 0);
+    EXPECT_EQ (tips.getTipFor (probe), "");
+
+    window().onSettingChanged (setting::showTooltips, 1);
+    EXPECT_EQ (tips.getTipFor (probe), "Resonance of Filter");
+}
+
+TEST_F (Tooltips, OpenAwayFromTheMouseTowardsTheRoomLeft)
+{
+    openEditor();
+    auto& look = window().getTooltipWindow().lookAndFeel;
+    const juce::Rectangle<int> screen (0, 0, 1280, 1024);
+
+    const auto nearTopLeft = look.getTooltipBounds ("Cutoff Freq. of Filter", { 100, 100 }, screen);
+    EXPECT_EQ (nearTopLeft.getX(), 138);
+    EXPECT_EQ (nearTopLeft.getY(), 109);
+
+    const auto nearBottomRight = look.getTooltipBounds ("Cutoff Freq. of Filter", { 1200, 1000 }, screen);
+    EXPECT_LT (nearBottomRight.getRight(), 1200);
+    EXPECT_LT (nearBottomRight.getBottom(), 1000);
+    EXPECT_TRUE (screen.contains (nearBottomRight));
+
+    // A long tip wraps into lines no wider than the maximum.
+    const auto wrapped = look.getTooltipBounds (getHelpText ("banklabel"), { 100, 100 }, screen);
+    EXPECT_LE (wrapped.getWidth(), 600 + 19);
+    EXPECT_GT (wrapped.getHeight(), 2 * 19);
+}
+
+struct PageRecorder
+{
+    PageRecorder() { web::setPageOpener ([this] (const juce::String& url) { opened.add (url); }); }
+    ~PageRecorder() { web::setPageOpener (nullptr); }
+    juce::StringArray opened;
+};
+
+static juce::AlertWindow* findAlert()
+{
+    for (int i = juce::Desktop::getInstance().getNumComponents(); --i >= 0;)
+        if (auto* alert = dynamic_cast<juce::AlertWindow*> (juce::Desktop::getInstance().getComponent (i)))
+            return alert;
+    return nullptr;
+}
+
+using TranslationHint = EditorFixture;
+
+TEST_F (TranslationHint, ShiftCtrlClickHeldLongEnoughCopiesTheHelpTextAndOpensTheTranslator)
+{
+    PageRecorder pages;
+    openEditor();
+    auto& panel = *window().getMainSection();
+    juce::Slider knob;
+    knob.setComponentID ("filterrez");
+    knob.setBounds (633, 247, 39, 39);
+    panel.addAndMakeVisible (knob);
+
+    const auto shiftCtrl = juce::ModifierKeys (juce::ModifierKeys::shiftModifier | juce::ModifierKeys::ctrlModifier);
+    juce::SystemClipboard::copyTextToClipboard ("before");
+
+    struct Case { juce::ModifierKeys mods; int holdMs; bool copies; };
+    const Case cases[] = {
+        { shiftCtrl, 10, false },
+        { juce::ModifierKeys::shiftModifier, 40, false },
+        { juce::ModifierKeys::ctrlModifier, 40, false },
+        { shiftCtrl, 20, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.holdMs);
+        click (knob, { 19.0f, 19.0f }, c.mods, false, c.holdMs);
+        EXPECT_EQ (juce::SystemClipboard::getTextFromClipboard(), c.copies ? "Resonance of Filter" : "before");
+        EXPECT_EQ (findAlert() != nullptr, c.copies);
+    }
+
+    auto* alert = findAlert();
+    ASSERT_NE (alert, nullptr);
+    EXPECT_EQ (alert->getName(), "Ready for translation!");
+    EXPECT_TRUE (pages.opened.isEmpty()); // only once the box is closed
+    alert->exitModalState (1);
+    pumpMessages (50);
+    EXPECT_EQ (pages.opened, juce::StringArray (web::translatorPage));
+
+    panel.removeChildComponent (&knob);
+}
+
+TEST (HelpMenu, ItemsAndWhatTheyDo)
+{
+    const auto menu = HelpMenu::build();
+    juce::StringArray items;
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        items.add (it.getItem().isSectionHeader ? "[" + it.getItem().text + "]"
+                   : it.getItem().isSeparator   ? juce::String ("-")
+                                                : it.getItem().text + "=" + juce::String (it.getItem().itemID));
+    EXPECT_EQ (items.joinIntoString (","), "[HELP],Cheatsheet Keys+Mouse=1,-,Support=2,F.A.Q.=3,-,About=5");
+
+    PageRecorder pages;
+    int sheets = 0, abouts = 0;
+    juce::String link;
+    for (int result : { 0, 1, 2, 3, 5 })
+        HelpMenu::perform (result, [&] { ++sheets; }, [&] { ++abouts; }, link);
+
+    EXPECT_EQ (sheets, 1);
+    EXPECT_EQ (abouts, 1);
+    EXPECT_EQ (pages.opened, juce::StringArray (web::supportPage, web::faqPage));
+    EXPECT_TRUE (juce::String (web::supportPage).startsWith ("https://"));
+    EXPECT_TRUE (juce::String (web::faqPage).endsWith ("/faq"));
+}
+
+} // namespace korvane::test

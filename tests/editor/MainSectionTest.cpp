@@ -1,0 +1,225 @@
+#include "EditorFixture.h"
+
+#include "editor/HelpTexts.h"
+#include "editor/ImgRotaryKnob.h"
+#include "editor/LevelMeter.h"
+#include "editor/LfoRateText.h"
+#include "editor/MainSectionControls.h"
+
+namespace korvane::test
+{
+
+class SynthPanel : public EditorFixture
+{
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        openEditor();
+        host.events.clear();
+    }
+
+    MainSection& panel() { return *window().getMainSection(); }
+
+    juce::Slider& slider (int index)
+    {
+        auto* s = dynamic_cast<juce::Slider*> (panel().getControl (index));
+        EXPECT_NE (s, nullptr) << parameterTable[index].id;
+        return *s;
+    }
+
+    int engineValue (int index)
+    {
+        const juce::ScopedLock lock (processor->processLock);
+        return processor->getEngine().getLastAppliedValue (index);
+    }
+
+    /** The host heard a begun gesture, value changes and an ended gesture for index, in that order. */
+    void expectOneGesture (int index)
+    {
+        std::string kinds;
+        for (const auto& e : host.events)
+            if (e.index == index && (kinds.empty() || kinds.back() != e.kind))
+                kinds += e.kind;
+        EXPECT_EQ (kinds, "bve") << parameterTable[index].id;
+    }
+};
+
+TEST_F (SynthPanel, EveryParameterButPitchBendHasItsControlAtItsPlace)
+{
+    for (const auto& row : panelControls())
+    {
+        SCOPED_TRACE (row.id);
+        auto* control = panel().findChildWithID (row.id);
+        ASSERT_NE (control, nullptr);
+        EXPECT_EQ (control, panel().getControl (findParameterIndex (row.id)));
+
+        const auto expected = row.kind == PanelControl::Kind::knob ? enclosingPixels (row.area) : row.area.toNearestInt();
+        EXPECT_EQ (control->getBounds(), expected);
+        EXPECT_EQ (dynamic_cast<juce::SettableTooltipClient*> (control)->getTooltip(), getHelpText (row.id));
+    }
+
+    EXPECT_EQ (panelControls().size(), (size_t) numParameters - 1);
+    EXPECT_EQ (panel().getControl (param::pitchbend), nullptr);
+    EXPECT_EQ (panel().getControl (param::volume)->getBounds(), juce::Rectangle<int> (977, 247, 39, 39));
+    EXPECT_EQ (panel().getControl (param::quality)->getBounds(), juce::Rectangle<int> (753, 83, 57, 39));
+}
+
+TEST_F (SynthPanel, DraggingAKnobIsAGestureThatReachesTheHostAndTheEngine)
+{
+    auto& cutoff = slider (param::filterfreq);
+    const float before = processor->getQarnParameter (param::filterfreq).getValue();
+
+    drag (cutoff, { 19.0f, 19.0f }, { 0.0f, -40.0f });
+
+    const float after = processor->getQarnParameter (param::filterfreq).getValue();
+    EXPECT_GT (after, before);
+    EXPECT_FLOAT_EQ ((float) cutoff.getValue(), after);
+    expectOneGesture (param::filterfreq);
+    EXPECT_EQ (engineValue (param::filterfreq), processor->getQarnParameter (param::filterfreq).getIntValue());
+}
+
+TEST_F (SynthPanel, SwitchKnobsAndTogglesSendEachClickAsAGesture)
+{
+    auto& wave = slider (param::waveform1); // init: 1 of 0..2
+    clickCentre (wave);
+    EXPECT_FLOAT_EQ (processor->getQarnParameter (param::waveform1).getValue(), 1.0f);
+    clickCentre (wave);
+    EXPECT_FLOAT_EQ (processor->getQarnParameter (param::waveform1).getValue(), 0.0f);
+    EXPECT_EQ (engineValue (param::waveform1), 0);
+
+    host.events.clear();
+    auto* smooth = panel().getControl (param::filtersmooth);
+    const bool wasOn = processor->getQarnParameter (param::filtersmooth).getValue() > 0.0f;
+    clickCentre (*smooth);
+    EXPECT_EQ (processor->getQarnParameter (param::filtersmooth).getValue() > 0.0f, ! wasOn);
+    expectOneGesture (param::filtersmooth);
+}
+
+TEST_F (SynthPanel, DoubleClickResetsToTheDefaultExceptTheLfoRate)
+{
+    struct Case { int index; bool resets; };
+    for (const Case c : { Case { param::attack1, true }, Case { param::vol1, true }, Case { param::lforate, false } })
+    {
+        SCOPED_TRACE (parameterTable[c.index].id);
+        auto& s = slider (c.index);
+        s.setValue (0.9, juce::sendNotificationSync);
+        pumpMessages (10);
+
+        const auto pos = inPeer (s, s.getLocalBounds().getCentre().toFloat());
+        const auto t = nextTime (200);
+        const auto left = juce::ModifierKeys::leftButtonModifier;
+        mouseEvent (pos, {}, t);
+        mouseEvent (pos, left, t + 1);
+        mouseEvent (pos, {}, t + 30);
+        mouseEvent (pos, left, t + 60);
+        mouseEvent (pos, {}, t + 90);
+        pumpMessages (30);
+
+        const float expected = c.resets ? (float) parameterTable[c.index].defaultValue / (float) parameterTable[c.index].maxValue : 0.9f;
+        EXPECT_NEAR (processor->getQarnParameter (c.index).getValue(), expected, 1.0e-6f);
+    }
+
+    EXPECT_FALSE (slider (param::lforate).isDoubleClickReturnEnabled());
+    EXPECT_EQ (slider (param::lforate).getTextValueSuffix(), "");
+    EXPECT_EQ (slider (param::attack1).getTextValueSuffix(), processor->parameterValueText (param::attack1));
+}
+
+TEST_F (SynthPanel, RepeatLampsFollowTheirKnobsAndSetThemWhenClicked)
+{
+    auto& sustain = slider (param::sustain1);
+    auto& lamp = panel().getLamp (0);
+
+    sustain.setValue (0.0, juce::sendNotificationSync);
+    EXPECT_EQ (lamp.getCurrentFrame(), 1);
+
+    clickCentre (lamp);
+    pumpMessages (20);
+    EXPECT_FLOAT_EQ ((float) sustain.getValue(), 0.5f);
+    EXPECT_FLOAT_EQ (processor->getQarnParameter (param::sustain1).getValue(), 0.5f);
+    EXPECT_EQ (lamp.getCurrentFrame(), 0);
+
+    auto& delayLamp = panel().getLamp (1);
+    slider (param::delay2).setValue (0.3, juce::sendNotificationSync);
+    clickCentre (delayLamp); // dark lamp: lights it and puts the delay at 0
+    pumpMessages (20);
+    EXPECT_FLOAT_EQ (processor->getQarnParameter (param::delay2).getValue(), 0.0f);
+    EXPECT_EQ (delayLamp.getCurrentFrame(), 1);
+}
+
+TEST_F (SynthPanel, GlideDraggedAboveZeroTurnsTheVoicesKnobOff)
+{
+    auto& glide = slider (param::glide);
+    auto* voices = panel().getControl (param::maxvoices);
+    glide.setValue (0.0, juce::sendNotificationSync);
+
+    drag (glide, { 19.0f, 19.0f }, { 0.0f, -30.0f });
+    EXPECT_GT (glide.getValue(), 0.0);
+    EXPECT_FALSE (voices->isEnabled());
+    EXPECT_EQ (voices->createComponentSnapshot (voices->getLocalBounds()).getPixelAt (23, 23).getAlpha(), 0);
+
+    drag (glide, { 19.0f, 19.0f }, { 0.0f, 200.0f });
+    EXPECT_EQ (glide.getValue(), 0.0);
+    EXPECT_TRUE (voices->isEnabled());
+}
+
+TEST_F (SynthPanel, LfoReadoutShowsHertzOrDivisions)
+{
+    struct Case { float rate; bool sync; const char* text; };
+    const Case cases[] = {
+        { 0.0f, false, "0.1 Hz" }, { 0.5f, false, "12.6 Hz" }, { 1.0f, false, "100.0 Hz" },
+        { 0.0f, true, "32/4" }, { 0.5f, true, "3/4" }, { 0.7f, true, "1/8" }, { 1.0f, true, "1/36" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (lfoRateText (c.rate, c.sync, "prev"), c.text) << c.rate << " " << c.sync;
+    EXPECT_EQ (lfoRateText (-0.5f, true, "prev"), "prev");
+
+    // In the window: the readout follows the knob and the sync switch.
+    slider (param::lforate).setValue (0.5, juce::sendNotificationSync);
+    EXPECT_EQ (panel().getLfoReadout().getText(), "12.6 Hz");
+    clickCentre (*panel().getControl (param::synclfo));
+    EXPECT_EQ (panel().getLfoReadout().getText(), "3/4");
+}
+
+TEST_F (SynthPanel, KeyboardPlaysIntoTheProcessorAndShowsIncomingNotes)
+{
+    auto& keyboard = panel().getKeyboard();
+    auto& state = processor->keyboardState;
+
+    const auto c4 = keyboard.getRectangleForKey (60);
+    const auto pos = inPeer (keyboard, { c4.getCentreX(), keyboard.getHeight() * 0.8f });
+    const auto t = nextTime (100);
+    mouseEvent (pos, {}, t);
+    mouseEvent (pos, juce::ModifierKeys::leftButtonModifier, t + 1);
+    pumpMessages (10);
+    EXPECT_TRUE (state.isNoteOn (1, 60));
+    mouseEvent (pos, {}, t + 50);
+    pumpMessages (10);
+    EXPECT_FALSE (state.isNoteOn (1, 60));
+
+    // A note arriving by MIDI on any channel lights its key.
+    state.noteOn (9, 64, 0.8f);
+    EXPECT_TRUE (keyboard.isKeyDown (64));
+    state.noteOff (9, 64, 0.0f);
+    EXPECT_FALSE (keyboard.isKeyDown (64));
+}
+
+TEST (LevelMeter, RisesAtOnceFallsWithItsReleaseAndTurnsOrange)
+{
+    LevelMeter meter;
+    EXPECT_EQ (LevelMeter::colourFor (0.0f), juce::Colour (0xffffff06));
+    EXPECT_EQ (LevelMeter::colourFor (1.0f), juce::Colour (0xffff8006));
+
+    EXPECT_NEAR (meter.push (0.5f), std::sqrt (0.5f) * 1.4f, 1.0e-5f); // the 2 ms attack is instant at 60 ms ticks
+    EXPECT_FLOAT_EQ (meter.push (1.0f), 1.0f);                          // clamped
+
+    const float release = std::exp (-2.0f * juce::MathConstants<float>::pi * 1000.0f / (LevelMeter::tickRate * 1400.0f));
+    EXPECT_NEAR (release, 0.76393f, 1.0e-4f);
+    EXPECT_NEAR (meter.push (0.0f), std::sqrt (release) * 1.4f > 1.0f ? 1.0f : std::sqrt (release) * 1.4f, 1.0e-5f);
+
+    for (int i = 0; i < 200; ++i)
+        meter.push (0.0f);
+    EXPECT_EQ (meter.getValue(), 0.0f);
+}
+
+} // namespace korvane::test

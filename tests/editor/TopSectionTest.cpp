@@ -1,0 +1,119 @@
+#include "EditorFixture.h"
+
+#include "editor/HelpTexts.h"
+#include "library/DataFolder.h"
+#include "library/GlobalSettings.h"
+
+namespace korvane::test
+{
+
+class TopBar : public EditorFixture
+{
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        openEditor();
+    }
+
+    TopSection& bar() { return *window().getTopSection(); }
+};
+
+TEST_F (TopBar, ControlsCarryTheirTextsIdsAndTooltips)
+{
+    struct Case { const char* text; juce::Rectangle<int> bounds; juce::uint32 colour; };
+    const Case buttons[] = {
+        { "FILE", { 41, 12, 60, 29 }, 0xaa111155 }, { "BANKS", { 108, 12, 60, 29 }, 0xaa111111 },
+        { "RENAME", { 326, 12, 60, 29 }, 0xaa115511 }, { "WRITE", { 392, 12, 60, 29 }, 0xaa551111 },
+        { "<", { 734, 12, 32, 29 }, 0xaa111111 }, { ">", { 766, 12, 32, 29 }, 0xaa111111 },
+        { "SETTINGS", { 804, 12, 95, 29 }, 0xaa111111 }, { "HELP", { 906, 12, 59, 29 }, 0xaa111111 },
+    };
+    for (const auto& c : buttons)
+    {
+        auto& b = bar().getButton (c.text);
+        EXPECT_EQ (b.getButtonText(), c.text);
+        EXPECT_EQ (b.getBounds(), c.bounds) << c.text;
+        EXPECT_EQ (b.findColour (juce::TextButton::buttonColourId), juce::Colour (c.colour)) << c.text;
+    }
+
+    for (const char* id : { "proglabel", "banklabel", "rename", "write", "file" })
+    {
+        auto* control = bar().findChildWithID (id);
+        ASSERT_NE (control, nullptr) << id;
+        EXPECT_EQ (dynamic_cast<juce::SettableTooltipClient*> (control)->getTooltip(), getHelpText (id)) << id;
+    }
+
+    EXPECT_EQ (bar().getBounds(), juce::Rectangle<int> (0, 704, 1065, 48));
+    EXPECT_EQ (bar().getBankLabel().getText(), "-Miscellanea");
+    EXPECT_EQ (bar().getBankLabel().findColour (juce::Label::textColourId), juce::Colour (0xaaffff00));
+    EXPECT_EQ (bar().getProgramNumberLabel().getText(), juce::String (processor->getCurrentProgram()));
+}
+
+TEST_F (TopBar, StepsThroughProgramsAndStopsAtBothEnds)
+{
+    struct Case { int from; const char* button; int to; };
+    for (const Case c : { Case { 0, "<", 0 }, Case { 5, ">", 6 }, Case { 6, "<", 5 }, Case { 127, ">", 127 } })
+    {
+        processor->setCurrentProgram (c.from);
+        clickCentre (bar().getButton (c.button));
+        EXPECT_EQ (processor->getCurrentProgram(), c.to) << c.from << c.button;
+        EXPECT_EQ (bar().getProgramNumberLabel().getText(), juce::String (c.to));
+        EXPECT_EQ (bar().getProgramNameLabel().getText(), processor->getProgramName (c.to));
+    }
+}
+
+TEST_F (TopBar, ATypedNameOnlyChangesTheDisplayUntilStored)
+{
+    processor->setCurrentProgram (3);
+    pumpMessages (3 * MainWindow::pollIntervalMs);
+    const auto stored = processor->getProgramName (3);
+
+    auto& name = bar().getProgramNameLabel();
+    name.showEditor();
+    ASSERT_NE (name.getCurrentTextEditor(), nullptr);
+    name.getCurrentTextEditor()->setText ("My Bass", false);
+    pressKey (juce::KeyPress (juce::KeyPress::returnKey));
+
+    EXPECT_EQ (bar().getProgramNameText(), "My Bass");
+    EXPECT_EQ (processor->getProgramName (3), stored);
+
+    clickCentre (bar().getButton (">"));
+    clickCentre (bar().getButton ("<"));
+    EXPECT_EQ (bar().getProgramNameText(), stored);
+}
+
+TEST_F (TopBar, ZoomResizesTheWindowAndSavesTheSetting)
+{
+    ASSERT_EQ (editor->getWidth(), 958);
+    bar().getSizeSlider().setValue (3, juce::sendNotificationSync);
+
+    EXPECT_EQ (editor->getWidth(), 1065);
+    EXPECT_EQ (processor->globalSettings[setting::windowSize].load(), 3);
+    const auto settings = userDataFolder().getChildFile ("Settings.xml").loadFileAsString();
+    EXPECT_TRUE (settings.contains ("ID=\"glb_wsz\" Value=\"3\"")) << settings;
+}
+
+TEST_F (TopBar, AHostStateRestoreShowsUpWithinTwoHundredMilliseconds)
+{
+    processor->setCurrentProgram (9);
+    juce::MemoryBlock state;
+    processor->getStateInformation (state);
+    processor->setCurrentProgram (2);
+    pumpMessages (3 * MainWindow::pollIntervalMs);
+    ASSERT_EQ (bar().getProgramNumberLabel().getText(), "2");
+
+    processor->setStateInformation (state.getData(), (int) state.getSize());
+    pumpMessages (TopSection::stateCheckIntervalMs + 100);
+    EXPECT_EQ (bar().getProgramNumberLabel().getText(), "9");
+    EXPECT_EQ (bar().getProgramNameText(), processor->getProgramName (9));
+}
+
+TEST_F (TopBar, BankMenuChoiceLoadsTheBankAndShowsIt)
+{
+    ASSERT_TRUE (processor->selectBank (7));
+    pumpMessages (20);
+    EXPECT_EQ (bar().getBankLabel().getText(), "-USER Sounds");
+    EXPECT_EQ (bar().getBankLabel().findColour (juce::Label::textColourId), juce::Colour (0xaa00ff00));
+}
+
+} // namespace korvane::test
