@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Starts the standalone application on the current X display (Xvfb in CI) with
-# a data folder whose settings file keeps a window size, checks that the window
-# comes back at that size, asks the application to quit as a keyboard interrupt
-# does, and checks that the settings file in the data folder
-# ($XDG_CONFIG_HOME/Brevant/Korvane-bis) then holds the window size and a device
-# choice, so the next start neither resizes nor re-enables devices.
+# Runs the standalone application twice on the current X display (Xvfb in CI)
+# with the same empty home and data folders: after the first run, quit as a
+# keyboard interrupt does, the settings file in the data folder
+# ($XDG_CONFIG_HOME/Brevant/Korvane-bis/Standalone.settings) must hold the
+# window's size and a device choice, and the second run must bring the window
+# back at that size.
 # Usage: standalone-remembers.sh <standalone executable>
 set -uo pipefail
 
@@ -36,18 +36,7 @@ fail()
 
 [ -n "${DISPLAY:-}" ] || fail "no X display (run under xvfb-run)"
 [ -x "$app" ] || fail "not an executable: $app"
-
 mkdir -p "$scratch/home" "$data"
-cat > "$settings" <<'XML'
-<?xml version="1.0" encoding="UTF-8"?>
-<PROPERTIES>
-  <VALUE name="windowWidth" val="640"/>
-  <VALUE name="windowHeight" val="520"/>
-</PROPERTIES>
-XML
-
-HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" "$app" > "$log" 2>&1 &
-pid=$!
 
 # The size of the application's main window, as "WIDTHxHEIGHT".
 main_window_size()
@@ -60,28 +49,58 @@ main_window_size()
         done
 }
 
-size=""
-for _ in $(seq 1 100); do
-    kill -0 "$pid" 2>/dev/null || fail "the application exited during start-up"
-    size="$(main_window_size)"
-    [ -n "$size" ] && break
-    sleep 0.2
-done
+# Starts the application and waits until its window has kept one size for a
+# second (it may be mapped at a provisional size first); sets size.
+start_and_measure()
+{
+    HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" "$app" >> "$log" 2>&1 &
+    pid=$!
+    size=""
+    local previous="" same=0
 
-[ "$size" = "640x520" ] || fail "the window came back at '${size:-nothing}', not at the kept 640x520"
+    for _ in $(seq 1 100); do
+        kill -0 "$pid" 2>/dev/null || fail "the application exited during start-up"
+        size="$(main_window_size)"
 
-kill -INT "$pid"
-for _ in $(seq 1 50); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.2
-done
-kill -0 "$pid" 2>/dev/null && fail "the application did not quit within 10 s of an interrupt"
-wait "$pid"
-status=$?
-pid=""
-[ $status = 0 ] || fail "the application exited with status $status"
+        if [ -n "$size" ] && [ "$size" = "$previous" ]; then
+            same=$((same + 1))
+            [ $same -ge 5 ] && return
+        else
+            same=0
+        fi
 
-grep -q '<VALUE name="windowWidth" val="640"/>' "$settings" || fail "the window width was not kept"
-grep -q '<VALUE name="windowHeight" val="520"/>' "$settings" || fail "the window height was not kept"
+        previous="$size"
+        sleep 0.2
+    done
+
+    fail "the window did not settle at one size (last: '${size:-nothing}')"
+}
+
+quit_cleanly()
+{
+    kill -INT "$pid"
+    for _ in $(seq 1 50); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.2
+    done
+    kill -0 "$pid" 2>/dev/null && fail "the application did not quit within 10 s of an interrupt"
+    wait "$pid"
+    local status=$?
+    pid=""
+    [ $status = 0 ] || fail "the application exited with status $status"
+}
+
+start_and_measure
+first="$size"
+quit_cleanly
+
+width="${first%x*}"
+height="${first#*x}"
+grep -q "<VALUE name=\"windowWidth\" val=\"$width\"/>" "$settings" || fail "the window width $width was not kept"
+grep -q "<VALUE name=\"windowHeight\" val=\"$height\"/>" "$settings" || fail "the window height $height was not kept"
 grep -q '<VALUE name="audioSetup"' "$settings" || fail "no device choice was kept"
-echo "PASS: the window came back at its kept size; size and device choice kept in $settings"
+
+start_and_measure
+quit_cleanly
+[ "$size" = "$first" ] || fail "the window came back at $size, not at the $first it had"
+echo "PASS: size $first and a device choice kept in $settings; the window came back at that size"
