@@ -2,7 +2,10 @@
 // with its settings kept in the plug-in's data folder, the factory banks found
 // beside the real executable, and the audio settings opened at start when no
 // audio device could be opened, so a machine without sound hardware shows why
-// it is silent instead of nothing at all.
+// it is silent instead of nothing at all. It opens no audio input (the
+// instrument uses none, and an open input would warn of feedback), enables
+// every MIDI input present on its first start, and keeps the device choice and
+// its window size between runs.
 
 #include <juce_core/system/juce_TargetPlatform.h>
 #include <juce_audio_plugin_client/utility/juce_CheckSettingMacros.h>
@@ -15,13 +18,15 @@
 
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
 
+#include "StandaloneMemory.h"
 #include "library/DataFolder.h"
 #include "library/FactoryBanks.h"
 
 namespace
 {
 
-class KorvaneStandaloneApp : public juce::JUCEApplication
+class KorvaneStandaloneApp : public juce::JUCEApplication,
+                             private juce::ChangeListener
 {
 public:
     KorvaneStandaloneApp()
@@ -49,11 +54,42 @@ public:
         if (dataFolder.createDirectory())
             korvane::copyMissingFactoryBanks (dataFolder, korvane::findFactoryBankFolderFor (executable));
 
+        auto& settings = *appProperties.getUserSettings();
+        const bool firstStart = korvane::standalone::isFirstStart (settings);
+
+        // Stereo out, nothing in: the audio device is opened without inputs.
+        juce::Array<juce::StandaloneFilterWindow::PluginInOuts> outputsOnly;
+        outputsOnly.add ({ 0, 2 });
+
         mainWindow = std::make_unique<juce::StandaloneFilterWindow> (
             getApplicationName(),
             juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
-            appProperties.getUserSettings(),
+            &settings,
+            false,
+            juce::String(),
+            nullptr,
+            outputsOnly,
             false);
+
+        auto& holder = *mainWindow->pluginHolder;
+
+        korvane::standalone::closeAudioInputs (holder.deviceManager);
+
+        if (firstStart)
+        {
+            korvane::standalone::enableMidiInputs (juce::MidiInput::getAvailableDevices(), [&holder] (const juce::String& id)
+                                                   { holder.deviceManager.setMidiInputDeviceEnabled (id, true); });
+            holder.saveAudioDeviceState();
+        }
+
+        // A window the editor lets the user resize comes back at the size it had.
+        if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay(); display != nullptr && mainWindow->isResizable())
+            if (const auto size = korvane::standalone::keptWindowSize (settings, display->userArea, { 200, 150 }))
+                mainWindow->setSize (size->getWidth(), size->getHeight());
+
+        // The device choice goes into the settings as soon as it changes, not
+        // only when the application quits cleanly.
+        holder.deviceManager.addChangeListener (this);
 
         mainWindow->setVisible (true);
 
@@ -67,6 +103,12 @@ public:
 
     void shutdown() override
     {
+        if (mainWindow != nullptr)
+        {
+            mainWindow->pluginHolder->deviceManager.removeChangeListener (this);
+            korvane::standalone::storeWindowSize (*appProperties.getUserSettings(), mainWindow->getBounds());
+        }
+
         mainWindow = nullptr;
         appProperties.saveIfNeeded();
     }
@@ -92,6 +134,12 @@ public:
     }
 
 private:
+    void changeListenerCallback (juce::ChangeBroadcaster*) override
+    {
+        if (mainWindow != nullptr)
+            mainWindow->pluginHolder->saveAudioDeviceState();
+    }
+
     juce::ApplicationProperties appProperties;
     std::unique_ptr<juce::StandaloneFilterWindow> mainWindow;
 };

@@ -24,10 +24,11 @@ cmake --install "$build_dir"
 
 # The demo plays the shipped factory programs, whatever the user's own data
 # folder holds: the renderer reads an empty one and fills it from the install.
+# The MIDI file picks its programs from every factory bank by bank select.
 demo="$PWD/$build_dir/korvane-demo.wav"
 empty_config="$(mktemp -d)"
 trap 'rm -rf "$empty_config"' EXIT
-"$HOME/.local/lib/korvane-bis/korvane-render" --config-home "$empty_config" --bank 0 \
+"$HOME/.local/lib/korvane-bis/korvane-render" --config-home "$empty_config" \
     resources/demo/factory-demo.mid -o "$demo"
 
 echo
@@ -35,4 +36,4 @@ echo "Installed:"
 echo "  $HOME/.vst3/Korvane-bis.vst3"
 echo "  $HOME/.lv2/Korvane-bis.lv2"
 echo "  $HOME/.local/bin/Korvane-bis (standalone) and $HOME/.local/bin/korvane-render"
-echo "Demo of factory programs 0 to 7 of bank 0: $demo"
+echo "Demo of factory programs (bass, lead, keys, pads, drums, effects, plucks): $demo"

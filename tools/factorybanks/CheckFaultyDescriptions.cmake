@@ -51,6 +51,9 @@ expect_refusal("long name" "[${longName}]" "is 128 bytes of UTF-8; at most 127 f
 expect_refusal("duplicate name" "[Twice]\n[Twice]" "a second program named \"Twice\" in this bank")
 expect_refusal("parameter set twice" "[Double]\nvolume = 10\nvolume = 20" "volume is set twice in \"Double\"")
 expect_refusal("line that is neither" "[Odd]\nvolume 10" "expected \"\\[Name\\]\" or \"id = value\"")
+expect_refusal("unknown expectation" "[Loud]\nexpect loudness >= 3 dB" "an expectation is .* not \"expect loudness >= 3 dB\"")
+expect_refusal("expectation with the wrong unit" "[Slow Thing]\nexpect fade-in >= 3 dB" "not \"expect fade-in >= 3 dB\"")
+expect_refusal("expectation given twice" "[Swell]\nexpect fade-in >= 200 ms\nexpect fade-in >= 300 ms" "expect fade-in is given twice in \"Swell\"")
 expect_refusal("settings in the initial record" "[Init Program]\nvolume = 10" "marks an initial record and sets nothing")
 
 # A description no bank reads, and a missing one.

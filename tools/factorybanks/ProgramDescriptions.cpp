@@ -41,6 +41,8 @@ namespace
 
             if (text.startsWithChar ('['))
                 startProgram (text);
+            else if (text.startsWith ("expect "))
+                addExpectation (text);
             else
                 setParameter (text);
         }
@@ -88,6 +90,49 @@ namespace
 
             result.programs.push_back (program);
             settingsSeen.clear();
+        }
+
+        void addExpectation (const juce::String& text)
+        {
+            if (result.programs.empty())
+            {
+                fail ("\"" + text + "\" comes before the first \"[Name]\"");
+                return;
+            }
+
+            auto& program = result.programs.back();
+            const auto words = juce::StringArray::fromTokens (text, " ", "");
+            Expectation expectation;
+            bool known = false;
+
+            for (auto measure : { Expectation::Measure::fadeIn, Expectation::Measure::velocity, Expectation::Measure::sweep })
+                if (words.size() > 1 && words[1] == measureName (measure))
+                {
+                    expectation.measure = measure;
+                    known = true;
+                }
+
+            const auto unit = known ? measureUnit (expectation.measure) : juce::String();
+            const bool unitMatches = words.size() == 5
+                                     && (words[4] == unit || (expectation.measure == Expectation::Measure::sweep && words[4] == "octave"));
+
+            if (! known || words[2] != ">=" || ! unitMatches
+                || ! words[3].containsOnly ("0123456789.") || words[3].getDoubleValue() <= 0.0)
+            {
+                fail ("an expectation is \"expect fade-in >= N ms\", \"expect velocity >= N dB\" or \"expect sweep >= N octaves\", not \""
+                      + text + "\" in \"" + program.name + "\"");
+                return;
+            }
+
+            for (const auto& e : program.expectations)
+                if (e.measure == expectation.measure)
+                    fail ("expect " + measureName (e.measure) + " is given twice in \"" + program.name + "\"");
+
+            if (program.isInitialRecord)
+                fail ("\"" + juce::String (initProgramName) + "\" marks an initial record and promises nothing");
+
+            expectation.atLeast = words[3].getDoubleValue();
+            program.expectations.push_back (expectation);
         }
 
         void setParameter (const juce::String& text)
@@ -141,6 +186,30 @@ namespace
         std::set<juce::String> namesSeen;
         std::set<int> settingsSeen;
     };
+}
+
+juce::String measureName (Expectation::Measure measure)
+{
+    switch (measure)
+    {
+        case Expectation::Measure::fadeIn:   return "fade-in";
+        case Expectation::Measure::velocity: return "velocity";
+        case Expectation::Measure::sweep:    return "sweep";
+    }
+
+    return {};
+}
+
+juce::String measureUnit (Expectation::Measure measure)
+{
+    switch (measure)
+    {
+        case Expectation::Measure::fadeIn:   return "ms";
+        case Expectation::Measure::velocity: return "dB";
+        case Expectation::Measure::sweep:    return "octaves";
+    }
+
+    return {};
 }
 
 BankDescription parseBankDescription (const juce::String& text, const juce::String& sourceName)

@@ -6,7 +6,9 @@
 // (Basses.txt, Drum Kit And More.txt, ...), whose programs fill the bank from
 // slot 0; the remaining slots, and the whole user bank, hold initial records.
 // The output is the same byte for byte on every run. Any fault in any
-// description is reported, and then nothing is written.
+// description is reported, and then nothing is written. The expectations a
+// description states ("expect fade-in >= 300 ms") are checked here for form
+// only: the factory sound test measures them on the banks written.
 
 #include <cstdio>
 #include <memory>

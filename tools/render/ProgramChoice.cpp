@@ -84,21 +84,39 @@ Failure chooseProgram (Korvane_bisAudioProcessor& processor, const RenderOptions
     return Failure::none();
 }
 
-void listPrograms (Korvane_bisAudioProcessor& processor, std::FILE* stream)
+void listPrograms (Korvane_bisAudioProcessor& processor, std::FILE* stream, int onlyBank, bool all)
 {
     auto& library = processor.getLibrary();
 
     for (int bank = 0; bank < numBanks; ++bank)
     {
+        if (onlyBank >= 0 && bank != onlyBank)
+            continue;
+
+        const auto bankName = juce::String (bankTable[bank].menuName).trimCharactersAtStart ("-");
+
         if (! library.loadBank (bank))
         {
-            std::fprintf (stream, "%d     (cannot be read: %s)\n", bank, bankTable[bank].fileName);
+            std::fprintf (stream, "Bank %d: %s (cannot be read: %s)\n", bank, bankName.toRawUTF8(), bankTable[bank].fileName);
             continue;
         }
 
+        std::fprintf (stream, "Bank %d: %s\n", bank, bankName.toRawUTF8());
+        int listed = 0;
+
         for (int slot = 0; slot < programsPerBank; ++slot)
-            std::fprintf (stream, "%d %3d %s\n", bank, slot,
-                          getProgramName (library.getBankProgram (slot)).toRawUTF8());
+        {
+            const auto name = getProgramName (library.getBankProgram (slot));
+
+            if (! all && name == "Init Program")
+                continue;
+
+            std::fprintf (stream, "%d %3d %s\n", bank, slot, name.toRawUTF8());
+            ++listed;
+        }
+
+        if (listed == 0)
+            std::fprintf (stream, "  (only \"Init Program\" slots; --all lists them)\n");
     }
 }
 

@@ -18,7 +18,9 @@ namespace korvane::render
     read and a name no program has. */
 Failure chooseProgram (Korvane_bisAudioProcessor& processor, const RenderOptions& options);
 
-/** Prints "bank slot name" for every program of every readable bank. */
-void listPrograms (Korvane_bisAudioProcessor& processor, std::FILE* stream);
+/** Prints each bank (onlyBank, or all when it is -1) under a line with its
+    number and name, then "bank slot name" for each of its programs; slots that
+    hold an initial record ("Init Program") only when all is true. */
+void listPrograms (Korvane_bisAudioProcessor& processor, std::FILE* stream, int onlyBank, bool all);
 
 } // namespace korvane::render

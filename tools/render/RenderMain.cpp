@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "BankSelector.h"
 #include "ExitStatus.h"
 #include "OfflineRender.h"
 #include "PrivateDataFolder.h"
@@ -129,8 +130,13 @@ int run (const RenderOptions& options)
     RenderScore score;
 
     if (! listing)
+    {
         if (auto f = loadScore (options, score); f.failed())
             return report (f);
+
+        for (const auto& warning : score.getWarnings())
+            printLine (stderr, "korvane-render: warning: " + warning);
+    }
 
     juce::File sourceFolder;
 
@@ -148,7 +154,7 @@ int run (const RenderOptions& options)
 
     if (listing)
     {
-        listPrograms (*processor, stdout);
+        listPrograms (*processor, stdout, options.bank, options.listAllPrograms);
         return exitStatus::ok;
     }
 
@@ -166,10 +172,13 @@ int run (const RenderOptions& options)
     RenderSettings settings;
     settings.sampleRate = options.sampleRate;
     settings.blockSize = options.blockSize;
-    settings.tailSeconds = options.tailSeconds;
+    settings.tailSeconds = options.tailSeconds < 0.0 ? RenderSettings::automaticTail : options.tailSeconds;
+    settings.selectBank = bankSelector (*processor, stderr);
+    settings.selectProgram = [&processor] (int slot) { processor->selectProgram (slot); };
 
     ProgressBar progressBar (! options.quiet);
     bool written = true;
+    juce::int64 renderedSamples = 0;
 
     const bool completed = renderScore (*processor, score, settings,
         [&] (const juce::AudioBuffer<float>& buffer, int numSamples)
@@ -177,7 +186,8 @@ int run (const RenderOptions& options)
             written = output.write (buffer, numSamples);
             return written && stopSignal == 0;
         },
-        [&] (double rendered, double total) { progressBar.update (rendered, total); });
+        [&] (double rendered, double total) { progressBar.update (rendered, total); },
+        &renderedSamples);
 
     progressBar.finish();
     processor.reset();
@@ -193,7 +203,7 @@ int run (const RenderOptions& options)
 
     if (! options.quiet)
         printLine (stderr, "Wrote " + options.output.getFullPathName() + " ("
-                               + juce::String ((double) renderLength (score, settings) / options.sampleRate, 2) + " s, "
+                               + juce::String ((double) renderedSamples / options.sampleRate, 2) + " s, "
                                + juce::String ((int) options.sampleRate) + " Hz, "
                                + (options.bitsPerSample == 32 ? juce::String ("32-bit float")
                                                               : juce::String (options.bitsPerSample) + "-bit")

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "ParameterLookup.h"
 #include "engine/ParameterInfo.h"
 
 namespace korvane::render
@@ -113,12 +114,17 @@ namespace
         const auto id = text.upToFirstOccurrenceOf ("=", false, false).trim();
 
         if (! text.containsChar ('='))
-            return usageError ("--param takes ID=VALUE, not '" + text + "'");
+            return usageError ("--param takes ID=VALUE or NAME=VALUE, not '" + text + "'");
 
-        setting.index = findParameterIndex (id.toRawUTF8());
+        setting.index = findParameterByIdOrName (id);
 
         if (setting.index < 0)
-            return usageError ("unknown parameter '" + id + "' (--list-parameters shows the ids)");
+        {
+            const auto close = closeParameterMatches (id);
+            return usageError ("unknown parameter '" + id + "'"
+                               + (close.isEmpty() ? juce::String (" (--list-parameters shows them)")
+                                                  : "; close matches: " + close.joinIntoString (", ")));
+        }
 
         const auto& row = parameterTable[setting.index];
         return parseIntegerIn ("parameter " + id, text.fromFirstOccurrenceOf ("=", false, false),
@@ -228,6 +234,11 @@ Failure parseArguments (const juce::StringArray& args, RenderOptions& options)
         {
             if (f = takesNoValue(); ! f.failed())
                 options.action = RenderOptions::Action::listPrograms;
+        }
+        else if (arg == "--all")
+        {
+            if (f = takesNoValue(); ! f.failed())
+                options.listAllPrograms = true;
         }
         else if (arg == "--bank")
         {
@@ -354,6 +365,9 @@ Failure parseArguments (const juce::StringArray& args, RenderOptions& options)
     if (options.programFile != juce::File() && (options.bank >= 0 || options.program >= 0 || options.programName.isNotEmpty()))
         return usageError ("--program-file brings its own program: give it without --bank, --program or --program-name");
 
+    if (options.listAllPrograms && options.action != RenderOptions::Action::listPrograms)
+        return usageError ("--all goes with --list-programs");
+
     if (options.action != RenderOptions::Action::render)
         return Failure::none();
 
@@ -388,7 +402,11 @@ always give the same bytes. Nothing is written unless the render succeeds.
 
 Input:
   MIDI-FILE                 a Standard MIDI File (type 0 or 1); its tempo
-                            changes reach the processor as the host tempo
+                            changes reach the processor as the host tempo, a
+                            bank select (controller 0) loads that bank for
+                            the program changes after it, and notes still
+                            held at its end are released there (with a
+                            warning, as for a file without notes)
   -n, --note NOTE[:VEL[:START[:LENGTH]]]
                             a note: 0..127 or a name (C4 = 60, F#3, Bb2),
                             velocity 1..127 (100), start and length in
@@ -402,9 +420,13 @@ Sound (the processor starts on program 0 of bank 0, as the plug-in does):
                             ignoring case), in --bank or else in banks 0..7
       --program-file FILE   a program file (.KorvaneProgram) or an FXP program
                             of this plug-in, told apart by their contents
-      --list-programs       lists the programs of every bank
-  -p, --param ID=VALUE      sets a parameter by id to a whole value from 0 to
-                            its maximum, after the program; repeatable
+      --list-programs       lists the designed programs of every bank (or of
+                            --bank) under the bank names
+      --all                 with --list-programs, the "Init Program" slots too
+  -p, --param ID=VALUE      sets a parameter by id or display name, in any
+                            case ("-p volume=90", "-p 'Glide Amt=20'"), to a
+                            whole value from 0 to its maximum, after the
+                            program; repeatable
       --list-parameters     lists the parameter ids, ranges and defaults
 
 Output:
@@ -414,7 +436,9 @@ Output:
                             (64); note events apply at block starts, as in
                             a host
       --bits N              16 or 24 (integer) or 32 (float) (24)
-  -t, --tail SECONDS        time rendered after the last event (2)
+  -t, --tail SECONDS        time rendered after the last event (by default
+                            until the output has stayed below -90 dBFS for
+                            0.25 s, at most 60 s)
 
 Data:
       --config-home DIR     read banks and settings from DIR/Brevant/Korvane-bis

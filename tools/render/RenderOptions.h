@@ -39,7 +39,7 @@ struct RenderOptions
     double sampleRate = 44100.0;
     int blockSize = 64;
     int bitsPerSample = 24;
-    double tailSeconds = 2.0;
+    double tailSeconds = -1.0;           // negative: until the output falls silent
     double tempo = 120.0;
     bool tempoGiven = false;
 
@@ -47,6 +47,7 @@ struct RenderOptions
     int program = -1;                    // -1: the slot the processor starts with
     juce::String programName;            // empty: chosen by bank and slot
     juce::File programFile;              // none: chosen from the banks
+    bool listAllPrograms = false;        // --list-programs shows initial records too
 
     juce::File configHome;               // none: the user's own
     bool quiet = false;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "HeldNotes.h"
+
 namespace korvane::render
 {
 
@@ -47,6 +49,7 @@ bool RenderScore::fromMidiFile (const juce::File& file, RenderScore& score, juce
 
     score = RenderScore();
     std::vector<std::pair<double, double>> tempoChanges;
+    double fileEnd = 0.0;
 
     for (int t = 0; t < midi.getNumTracks(); ++t)
     {
@@ -55,6 +58,7 @@ bool RenderScore::fromMidiFile (const juce::File& file, RenderScore& score, juce
         for (const auto* holder : track)
         {
             const auto& m = holder->message;
+            fileEnd = std::max (fileEnd, m.getTimeStamp());
 
             if (m.isTempoMetaEvent())
             {
@@ -84,10 +88,24 @@ bool RenderScore::fromMidiFile (const juce::File& file, RenderScore& score, juce
     // Merging keeps each track's order for equal times; note-offs are not moved
     // ahead of note-ons, as a host would play the file's order.
     score.events.sort();
+    score.releaseLeftoverNotes (file, fileEnd);
     std::stable_sort (tempoChanges.begin(), tempoChanges.end(),
                       [] (const auto& a, const auto& b) { return a.first < b.first; });
     score.setTempoChanges (std::move (tempoChanges));
     return true;
+}
+
+void RenderScore::releaseLeftoverNotes (const juce::File& file, double fileEnd)
+{
+    if (countNoteOns (events) == 0)
+        warnings.add (file.getFileName() + " has no notes: the render holds no sound from it");
+
+    const auto released = releaseHeldNotes (events, fileEnd);
+
+    if (! released.isEmpty())
+        warnings.add (juce::String (released.size()) + (released.size() == 1 ? " note is" : " notes are")
+                      + " still held at the end of " + file.getFileName() + " and released there, at "
+                      + juce::String (fileEnd, 3) + " s: " + released.joinIntoString (", "));
 }
 
 void RenderScore::setTempoChanges (std::vector<std::pair<double, double>> secondsAndBpm)

@@ -33,7 +33,9 @@ public:
     static RenderScore fromNotes (const std::vector<NoteSpec>& notes, double bpm);
 
     /** Reads a Standard MIDI File (all tracks merged, tempo changes honoured).
-        Returns false and sets error when the file cannot be read as one. */
+        Notes still on at the end of the file (its last event, end of track
+        included) are released there. Returns false and sets error when the
+        file cannot be read as one. */
     static bool fromMidiFile (const juce::File& file, RenderScore& score, juce::String& error);
 
     /** The events, stamped in seconds, sorted by time (stable for equal times). */
@@ -48,14 +50,21 @@ public:
     /** The musical position in quarter notes at a time in seconds. */
     double quarterNotesAt (double seconds) const noexcept;
 
+    /** What the reader had to make up for: notes released at the end of the
+        file, a file without notes. One line each, for standard error. */
+    const juce::StringArray& getWarnings() const noexcept   { return warnings; }
+
     /** The first time signature of the score (4/4 unless the file says otherwise). */
     int getTimeSignatureNumerator() const noexcept      { return numerator; }
     int getTimeSignatureDenominator() const noexcept    { return denominator; }
 
 private:
+    /** Releases the notes left on at fileEnd and notes down what was made up. */
+    void releaseLeftoverNotes (const juce::File& file, double fileEnd);
     void setTempoChanges (std::vector<std::pair<double, double>> secondsAndBpm);
 
     juce::MidiMessageSequence events;
+    juce::StringArray warnings;
     std::vector<TempoPoint> tempos { TempoPoint {} };
     int numerator = 4, denominator = 4;
 };
