@@ -27,7 +27,7 @@ void FileChoosing::choose (const Request& request, Result result)
     const int flags = request.save ? (Flags::saveMode | Flags::canSelectFiles | Flags::warnAboutOverwriting)
                                    : (Flags::openMode | Flags::canSelectFiles);
 
-    chooser = std::make_unique<juce::FileChooser> (request.title, request.initial, request.patterns, true);
+    chooser = std::make_unique<juce::FileChooser> (request.title, request.initial, request.patterns, request.native);
     chooser->launchAsync (flags, [result] (const juce::FileChooser& fc) { result (fc.getResult()); });
 }
 

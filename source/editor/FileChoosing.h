@@ -21,6 +21,7 @@ public:
         juce::String title;
         juce::File initial;   ///< a folder, or a file in it
         juce::String patterns;
+        bool native = true;   ///< false: always JUCE's own dialog
     };
 
     /** Receives the chosen file, or an empty File when the choice was cancelled. */

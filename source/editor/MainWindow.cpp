@@ -37,6 +37,15 @@ MainWindow::MainWindow (EditorConnection& c)
     topSection->addMouseListener (&contextCall, true);
 
     addChildComponent (cheatsheet);
+
+    settingsPanel = std::make_unique<SettingsPanel> (connection);
+    settingsPanel->setTopLeftPosition (0, 0);
+    addChildComponent (*settingsPanel);
+    settingsPanel->onSettingChanged = [this] (int index, int value) { onSettingChanged (index, value); };
+    settingsPanel->onLoadMidiMap = [this] (const juce::File& f) { return connection.loadMidiMap (f); };
+    settingsPanel->onSaveMidiMap = [this] (const juce::File& f) { return connection.saveMidiMap (f); };
+    topSection->onShowSettings = [this] { settingsPanel->open(); };
+
     createProgramList();
 
     // A bank read from the bank menu opens on its page.
@@ -89,7 +98,11 @@ void MainWindow::onSettingChanged (int index, int value)
     connection.changeSetting (index, value);
 
     if (index == setting::windowSize)
+    {
         applyWindowSize (connection.getSetting (setting::windowSize));
+        if (topSection != nullptr)
+            topSection->getSizeSlider().setValue (connection.getSetting (setting::windowSize), juce::dontSendNotification);
+    }
     else if (index == setting::showTooltips)
         tooltipWindow.setShowTips (value > 0);
 }

@@ -9,6 +9,7 @@
 #include "MainSection.h"
 #include "ProgramList.h"
 #include "QarnAboutScreen.h"
+#include "SettingsPanel.h"
 #include "TopSection.h"
 #include "processor/EditorConnection.h"
 
@@ -60,6 +61,7 @@ public:
     MainSection* getMainSection() noexcept { return mainSection.get(); }
     TopSection* getTopSection() noexcept { return topSection.get(); }
     ProgramList* getProgramList() noexcept { return programList.get(); }
+    SettingsPanel* getSettingsPanel() noexcept { return settingsPanel.get(); }
     InnerDialog& getDialog() noexcept { return dialog; }
     QarnAboutScreen& getAboutScreen() noexcept { return aboutScreen; }
     CContextCall& getContextCall() noexcept { return contextCall; }
@@ -79,6 +81,7 @@ private:
     EditorConnection& connection;
     std::unique_ptr<TopSection> topSection;
     std::unique_ptr<MainSection> mainSection;
+    std::unique_ptr<SettingsPanel> settingsPanel;
     std::unique_ptr<ProgramList> programList;
     InnerDialog dialog;
     QarnAboutScreen aboutScreen;

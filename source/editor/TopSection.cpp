@@ -178,7 +178,7 @@ void TopSection::write()
         onShowProgramList (numBanks - 1, false);
 }
 
-void TopSection::openBankMenu()
+juce::PopupMenu TopSection::buildBankMenu()
 {
     juce::PopupMenu menu;
     menu.setLookAndFeel (&menuLookAndFeel);
@@ -186,7 +186,12 @@ void TopSection::openBankMenu()
     for (int i = 0; i < numBanks; ++i)
         if (connection.getBankFile (i).existsAsFile())
             menu.addItem (i + 1, bankMenuName (i));
+    return menu;
+}
 
+void TopSection::openBankMenu()
+{
+    auto menu = buildBankMenu();
     juce::Component::SafePointer<TopSection> self (this);
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (banksButton.get()), [self] (int result)
     {

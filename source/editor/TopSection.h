@@ -41,6 +41,13 @@ public:
     /** The FILE menu: export, import, overwrite. */
     void OpenProgrammerMenu();
 
+    /** The FILE menu's export and import: a file chooser, then the library's transfer. */
+    void exportProgram();
+    void importProgram();
+
+    /** The BANKS menu: one item (id bank + 1) for each bank whose file exists. */
+    juce::PopupMenu buildBankMenu();
+
     /** The name the current sound is stored under (typed or stored). */
     juce::String getProgramNameText() const { return programNameLabel->getText(); }
 
@@ -67,8 +74,6 @@ private:
     void openBankMenu();
     void write();
     void rename();
-    void exportProgram();
-    void importProgram();
     void hideProgramList();
     bool programListShown() const;
 

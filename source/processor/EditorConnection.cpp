@@ -115,6 +115,30 @@ MidiMapping EditorConnection::getMidiMapping (int index) const noexcept
     return isParameter (index) ? processor.midiMap.getMapping (index) : MidiMapping {};
 }
 
+void EditorConnection::setMidiMapping (int index, const MidiMapping& mapping) noexcept
+{
+    if (isParameter (index))
+        processor.midiMap.setMapping (index, mapping);
+}
+
+void EditorConnection::unassignMidiMapping (int index) noexcept
+{
+    if (isParameter (index))
+        processor.midiMap.unassignMapping (index);
+}
+
+void EditorConnection::assignDefaultMidiMapping (int index) noexcept
+{
+    if (isParameter (index))
+        processor.midiMap.assignDefaultMapping (index);
+}
+
+void EditorConnection::unassignAllMidiMappings() noexcept { processor.midiMap.unassignAllMappings(); }
+void EditorConnection::assignAllDefaultMidiMappings() noexcept { processor.midiMap.assignAllDefaultMappings(); }
+
+bool EditorConnection::loadMidiMap (const juce::File& file) { return processor.loadMidiMap (file.getFullPathName()); }
+bool EditorConnection::saveMidiMap (const juce::File& file) { return processor.saveMidiMap (file.getFullPathName()); }
+
 juce::MidiKeyboardState& EditorConnection::getKeyboardState() noexcept { return processor.keyboardState; }
 
 int EditorConnection::readScope (float* dest, int capacity, bool& silent)

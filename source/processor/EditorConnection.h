@@ -91,6 +91,18 @@ public:
     //==============================================================================
     int getMidiLearnTarget() const noexcept;
     MidiMapping getMidiMapping (int index) const noexcept;
+    void setMidiMapping (int index, const MidiMapping& mapping) noexcept;
+
+    /** The map's resets: one binding or all, to none or to the defaults. */
+    void unassignMidiMapping (int index) noexcept;
+    void assignDefaultMidiMapping (int index) noexcept;
+    void unassignAllMidiMappings() noexcept;
+    void assignAllDefaultMidiMappings() noexcept;
+
+    /** A map file chosen by the user: false, with the map untouched, when it is not one. */
+    bool loadMidiMap (const juce::File& file);
+    /** Writes the map whole or not at all; false when it could not be written. */
+    bool saveMidiMap (const juce::File& file);
 
     juce::MidiKeyboardState& getKeyboardState() noexcept;
 

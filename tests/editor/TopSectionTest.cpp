@@ -124,3 +124,83 @@ TEST_F (TopBar, ABankChosenFromTheMenuOpensItsPageAndItsProgramShowsItsBank)
 }
 
 } // namespace korvane::test
+
+namespace korvane::test
+{
+
+struct ChooserRecorder
+{
+    ChooserRecorder()
+    {
+        FileChoosing::setOverride ([this] (const FileChoosing::Request& r, FileChoosing::Result result)
+        {
+            requests.push_back (r);
+            result (answer);
+        });
+    }
+    ~ChooserRecorder() { FileChoosing::setOverride (nullptr); }
+
+    juce::File answer;
+    std::vector<FileChoosing::Request> requests;
+};
+
+TEST_F (TopBar, BankMenuLeavesOutMissingBankFiles)
+{
+    for (const char* missing : { "Tonefold-Leads.KorvaneBank", "Tonefold-Pads.KorvaneBank" })
+        userDataFolder().getChildFile (missing).deleteFile();
+
+    juce::StringArray items;
+    const auto menu = bar().buildBankMenu();
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        items.add (it.getItem().isSectionHeader ? "[" + it.getItem().text + "]"
+                                                : it.getItem().text + "=" + juce::String (it.getItem().itemID));
+    EXPECT_EQ (items.joinIntoString (","),
+               "[LOAD BANK],-Miscellanea=1,-Basses=2,-SoundFX=5,-Extra Sounds=6,-Drum Kit And More=7,-USER Sounds=8");
+}
+
+TEST_F (TopBar, ExportAndImportGoThroughTheChooserAndReport)
+{
+    ChooserRecorder chooser;
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("korvane-export-" + juce::Uuid().toString());
+    folder.createDirectory();
+    auto& dialog = window().getDialog();
+
+    // Export: the chooser starts at the name in the remembered folder; success is reported.
+    processor->setCurrentProgram (4);
+    bar().refreshProgramDisplay ({});
+    bar().lastProgramFolder = folder;
+    chooser.answer = folder.getChildFile ("mine");
+    bar().exportProgram();
+    ASSERT_EQ (chooser.requests.size(), 1u);
+    EXPECT_TRUE (chooser.requests[0].save);
+    EXPECT_EQ (chooser.requests[0].initial.getParentDirectory(), folder);
+    EXPECT_TRUE (chooser.requests[0].initial.getFileName().endsWith (".KorvaneProgram"));
+    EXPECT_TRUE (folder.getChildFile ("mine.KorvaneProgram").existsAsFile());
+    EXPECT_EQ (dialog.getMessageLabel().getText(), "Program exported successfully.");
+    dialog.close (1);
+
+    // Import into another slot: the sound and the name follow the file.
+    const auto exportedName = processor->getProgramName (4);
+    processor->setCurrentProgram (9);
+    chooser.answer = folder.getChildFile ("mine.KorvaneProgram");
+    bar().importProgram();
+    EXPECT_EQ (dialog.getMessageLabel().getText(), "Program imported successfully. Not saved to back yet.");
+    EXPECT_EQ (bar().getProgramNameText(), exportedName);
+    dialog.close (1);
+
+    // A file that is not a program changes nothing and says so; a cancelled choice says nothing.
+    const auto junk = folder.getChildFile ("junk.KorvaneProgram");
+    junk.replaceWithText ("not a program");
+    chooser.answer = junk;
+    bar().importProgram();
+    EXPECT_EQ (dialog.getMessageLabel().getText(), "There was an error trying to read the requested file.");
+    dialog.close (1);
+
+    chooser.answer = juce::File();
+    bar().importProgram();
+    EXPECT_FALSE (dialog.isOpen());
+
+    folder.deleteRecursively();
+}
+
+} // namespace korvane::test
