@@ -1,6 +1,7 @@
 #include "Korvane_bisAudioProcessor.h"
 
 #include <cstdio>
+#include <limits>
 
 #include "library/DataFolder.h"
 #include "library/FactoryBanks.h"
@@ -212,7 +213,13 @@ void Korvane_bisAudioProcessor::passHostTempo()
             if (const auto hostBpm = position->getBpm())
                 bpm = *hostBpm;
 
-    engine->setTempo ((float) bpm);
+    // A NaN, infinite, zero or negative tempo (or one a float cannot hold) would
+    // make the synced LFO's step non-finite or run its phase backwards without
+    // bound: such a report keeps the last good tempo.
+    if (bpm > 0.0 && bpm <= (double) std::numeric_limits<float>::max())
+        lastGoodTempo = (float) bpm;
+
+    engine->setTempo (lastGoodTempo);
 }
 
 void Korvane_bisAudioProcessor::handleControlEvent (const juce::MidiMessage& message)

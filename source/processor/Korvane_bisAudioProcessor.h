@@ -194,6 +194,7 @@ private:
     std::atomic<bool> engineRebuilding { false };
 
     bool sustainPedalDown = false; // audio thread only
+    float lastGoodTempo = 120.0f;  // audio thread only
     int scopeCapacity = 0;
 
     // Fixed at construction, so the files written at destruction are those read.
