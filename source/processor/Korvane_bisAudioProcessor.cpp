@@ -5,6 +5,7 @@
 
 #include "library/DataFolder.h"
 #include "library/FactoryBanks.h"
+#include "FiniteSamples.h"
 
 using korvane::numParameters;
 using korvane::parameterTable;
@@ -161,7 +162,7 @@ void Korvane_bisAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, 
     renderNotes (midi, numSamples);
     midi.clear();
 
-    const bool silent = engineRebuilding.load() || engine == nullptr;
+    bool silent = engineRebuilding.load() || engine == nullptr;
 
     if (silent)
     {
@@ -174,7 +175,12 @@ void Korvane_bisAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, 
 
         engine->render (left, numSamples);
 
-        if (right != nullptr)
+        if (! korvane::allSamplesFinite (left, numSamples))
+        {
+            silenceFaultyBlock (buffer, numSamples);
+            silent = true;
+        }
+        else if (right != nullptr)
             std::copy (left, left + numSamples, right);
 
         for (int ch = 2; ch < buffer.getNumChannels(); ++ch)
@@ -182,6 +188,15 @@ void Korvane_bisAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, 
     }
 
     copyToScope (buffer, numSamples, silent);
+}
+
+void Korvane_bisAudioProcessor::silenceFaultyBlock (juce::AudioBuffer<float>& buffer, int numSamples)
+{
+    // The last line of defence: a host must never receive NaN or infinity, and
+    // states holding them would keep producing them.
+    buffer.clear (0, numSamples);
+    engine->silenceAndReset();
+    silencedFaultyBlocks.fetch_add (1, std::memory_order_relaxed);
 }
 
 void Korvane_bisAudioProcessor::applyPendingParameterChanges()

@@ -63,6 +63,10 @@ public:
     korvane::KorvaneSynth& getEngine() const noexcept { return *engine; }
 
     float getEngineSampleRate() const noexcept { return engineSampleRate.load(); }
+
+    /** Blocks whose output held a non-finite sample and were silenced, with the
+        engine's states cleared, instead of reaching the host. */
+    int getSilencedFaultyBlockCount() const noexcept { return silencedFaultyBlocks.load(); }
     bool isEngineRebuilding() const noexcept { return engineRebuilding.load(); }
 
     juce::MidiKeyboardState keyboardState;
@@ -182,6 +186,7 @@ private:
     void applyPendingParameterChanges();
     void passHostTempo();
     void renderNotes (const juce::MidiBuffer& midi, int numSamples);
+    void silenceFaultyBlock (juce::AudioBuffer<float>& buffer, int numSamples);
     void copyToScope (const juce::AudioBuffer<float>& buffer, int numSamples, bool silent);
 
     std::array<QarnParameter*, korvane::numParameters> parameters {};
@@ -192,6 +197,7 @@ private:
     std::unique_ptr<korvane::KorvaneSynth> engine;
     std::atomic<float> engineSampleRate { 44100.0f };
     std::atomic<bool> engineRebuilding { false };
+    std::atomic<int> silencedFaultyBlocks { 0 };
 
     bool sustainPedalDown = false; // audio thread only
     float lastGoodTempo = 120.0f;  // audio thread only

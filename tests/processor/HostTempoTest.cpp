@@ -81,6 +81,7 @@ TEST (HostTempo, BadTempiKeepTheLastGoodOneAndTheOutputFinite)
 
             EXPECT_EQ (h.processor->getEngine().getTempo(), 97.0f);
             EXPECT_GT (peak, 0.001f) << "the notes should still sound";
+            EXPECT_EQ (h.processor->getSilencedFaultyBlockCount(), 0) << "finite by itself, not by the output guard";
         }
     }
 }
