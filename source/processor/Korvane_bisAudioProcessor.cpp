@@ -21,8 +21,9 @@ namespace
 }
 
 Korvane_bisAudioProcessor::Korvane_bisAudioProcessor()
+    // An instrument: no audio input (hosts route it as one, and JUCE's VST3
+    // wrapper copies an input bus's channel map on the heap in every call).
     : juce::AudioProcessor (BusesProperties()
-                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       midiMapFile (korvane::userDataFolder().getChildFile ("MidiMap.xml")),
       settingsFile (korvane::userDataFolder().getChildFile ("Settings.xml"))
@@ -83,8 +84,7 @@ const juce::String Korvane_bisAudioProcessor::getName() const
 bool Korvane_bisAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
     return layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo()
-        && (layouts.getMainInputChannelSet().isDisabled()
-            || layouts.getMainInputChannelSet() == juce::AudioChannelSet::stereo());
+        && layouts.inputBuses.isEmpty();
 }
 
 //==============================================================================

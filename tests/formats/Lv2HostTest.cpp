@@ -66,6 +66,7 @@ TEST_F (Lv2Host, BundleDescribesAnInstrumentUnderItsUri)
     EXPECT_EQ (description->manufacturerName, "Brevant");
     EXPECT_EQ (description->pluginFormatName, "LV2");
     EXPECT_TRUE (description->isInstrument);
+    EXPECT_EQ (description->numInputChannels, 0) << "an instrument takes no audio in";
     EXPECT_EQ (description->numOutputChannels, 2);
 }
 

@@ -37,6 +37,8 @@ TEST (PluginHost, BundleDescribesAnInstrument)
     EXPECT_EQ (description->category, "Instrument|Synth");
     EXPECT_TRUE (description->isInstrument);
     EXPECT_EQ (description->pluginFormatName, "VST3");
+    EXPECT_EQ (description->numInputChannels, 0) << "an instrument takes no audio in";
+    EXPECT_EQ (description->numOutputChannels, 2);
 }
 
 TEST (PluginHost, ExposesParametersInTableOrderAndPrograms)

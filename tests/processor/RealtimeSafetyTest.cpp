@@ -210,7 +210,7 @@ TEST (RealtimeSafety, ProcessBlockNeverAllocatesOrTouchesFiles)
 
     juce::ScopedJuceInitialiser_GUI messageThread;
     auto processor = std::make_unique<Korvane_bisAudioProcessor>();
-    processor->setPlayConfigDetails (2, 2, 44100.0, 512);
+    processor->setPlayConfigDetails (0, 2, 44100.0, 512);
     processor->prepareToPlay (44100.0, 512);
 
     DisplayUpdateListener listener;
