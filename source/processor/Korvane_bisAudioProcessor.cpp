@@ -155,17 +155,11 @@ void Korvane_bisAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, 
 
     keyboardState.processNextMidiBuffer (midi, 0, numSamples, true);
 
-    if (engine != nullptr && ! engineRebuilding.load())
-        for (const auto metadata : midi)
-            handleControlEvent (metadata.getMessage());
-
-    renderNotes (midi, numSamples);
-    midi.clear();
-
     bool silent = engineRebuilding.load() || engine == nullptr;
 
     if (silent)
     {
+        renderWithEvents (nullptr, numSamples, midi);
         buffer.clear();
     }
     else
@@ -173,7 +167,7 @@ void Korvane_bisAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, 
         auto* left = buffer.getWritePointer (0);
         auto* right = buffer.getNumChannels() > 1 ? buffer.getWritePointer (1) : nullptr;
 
-        engine->render (left, numSamples);
+        renderWithEvents (left, numSamples, midi);
 
         if (! korvane::allSamplesFinite (left, numSamples))
         {
@@ -187,7 +181,49 @@ void Korvane_bisAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, 
             buffer.clear (ch, 0, numSamples);
     }
 
+    midi.clear();
     copyToScope (buffer, numSamples, silent);
+}
+
+void Korvane_bisAudioProcessor::renderWithEvents (float* out, int numSamples, const juce::MidiBuffer& midi)
+{
+    // Each event takes effect at its sample position: the engine renders up to
+    // it, then takes the events there (controllers, program changes and pitch
+    // bend first, then notes, each in buffer order), then renders on. Events
+    // stamped before the block act at its start; control events stamped past its
+    // end act at its last sample, and such note events not at all. Without out
+    // (nothing is rendered) the events are applied all the same.
+    const int last = juce::jmax (0, numSamples - 1);
+    const auto positionOf = [last] (const juce::MidiMessageMetadata& m) { return juce::jlimit (0, last, m.samplePosition); };
+    int rendered = 0;
+
+    for (auto group = midi.begin(); group != midi.end();)
+    {
+        const int at = positionOf (*group);
+        auto groupEnd = group;
+
+        while (groupEnd != midi.end() && positionOf (*groupEnd) == at)
+            ++groupEnd;
+
+        if (out != nullptr && at > rendered)
+        {
+            engine->render (out + rendered, at - rendered);
+            rendered = at;
+        }
+
+        if (engine != nullptr && ! engineRebuilding.load())
+            for (auto e = group; e != groupEnd; ++e)
+                handleControlEvent ((*e).getMessage());
+
+        for (auto e = group; e != groupEnd; ++e)
+            if ((*e).samplePosition >= 0 && (*e).samplePosition < numSamples)
+                handleNoteEvent ((*e).getMessage());
+
+        group = groupEnd;
+    }
+
+    if (out != nullptr && numSamples > rendered)
+        engine->render (out + rendered, numSamples - rendered);
 }
 
 void Korvane_bisAudioProcessor::silenceFaultyBlock (juce::AudioBuffer<float>& buffer, int numSamples)
@@ -260,26 +296,15 @@ void Korvane_bisAudioProcessor::handleControlEvent (const juce::MidiMessage& mes
     }
 }
 
-void Korvane_bisAudioProcessor::renderNotes (const juce::MidiBuffer& midi, int numSamples)
+void Korvane_bisAudioProcessor::handleNoteEvent (const juce::MidiMessage& message)
 {
     if (engine == nullptr)
         return;
 
-    // A MidiBuffer is kept in time order, so one pass applies every note event of
-    // the block in time order, before any sample is rendered. Events stamped
-    // outside the block are not applied.
-    for (const auto metadata : midi)
-    {
-        if (metadata.samplePosition < 0 || metadata.samplePosition >= numSamples)
-            continue;
-
-        const auto message = metadata.getMessage();
-
-        if (message.isNoteOn())
-            engine->noteOn (message.getNoteNumber(), message.getVelocity());
-        else if (message.isNoteOff())
-            engine->noteOff (message.getNoteNumber());
-    }
+    if (message.isNoteOn())
+        engine->noteOn (message.getNoteNumber(), message.getVelocity());
+    else if (message.isNoteOff())
+        engine->noteOff (message.getNoteNumber());
 }
 
 void Korvane_bisAudioProcessor::copyToScope (const juce::AudioBuffer<float>& buffer, int numSamples, bool silent)

@@ -185,7 +185,8 @@ private:
     void handleMappedController (int controller, int value, int channel);
     void applyPendingParameterChanges();
     void passHostTempo();
-    void renderNotes (const juce::MidiBuffer& midi, int numSamples);
+    void renderWithEvents (float* out, int numSamples, const juce::MidiBuffer& midi);
+    void handleNoteEvent (const juce::MidiMessage& message);
     void silenceFaultyBlock (juce::AudioBuffer<float>& buffer, int numSamples);
     void copyToScope (const juce::AudioBuffer<float>& buffer, int numSamples, bool silent);
 

@@ -9,6 +9,7 @@
 #include "host/HostHarness.h"
 #include "host/NoteCheck.h"
 #include "processor/ParameterInfo.h"
+#include "support/TimedMidi.h"
 
 namespace
 {
@@ -111,4 +112,19 @@ TEST_F (Lv2Host, NoteSoundsOnBothChannelsAtEveryRateAndBlockSize)
     ASSERT_NE (plugin, nullptr);
 
     expectNoteSoundsAtEverySetting (*plugin, { 44100.0, 48000.0, 96000.0 }, { 1, 17, 512, 4096 });
+}
+
+// Hosts send exact sample offsets: the hosted plug-in keeps them, so a render
+// does not depend on the host's buffer size.
+TEST_F (Lv2Host, NotesKeepTheirSampleOffsetsAtEveryBlockSize)
+{
+    expectTheSameSamplesAtEveryBlockSize<juce::AudioPluginInstance> ([this] (int blockSize)
+    {
+        auto plugin = load (44100.0, blockSize);
+
+        if (plugin != nullptr)
+            prepareStereo (*plugin, 44100.0, blockSize);
+
+        return plugin;
+    });
 }
