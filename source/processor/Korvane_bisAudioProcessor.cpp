@@ -110,6 +110,10 @@ void Korvane_bisAudioProcessor::prepareToPlay (double sampleRate, int maximumBlo
                 if (v >= 0 && v <= 127)
                     engine->setParameter (i, v);
             }
+
+            // The pedal is still where the last controller 64 left it; the new
+            // engine starts with it up, and the processor only passes changes on.
+            engine->setSustainPedal (sustainPedalDown);
         }
 
         fresh.reset();

@@ -200,7 +200,7 @@ private:
     std::atomic<bool> engineRebuilding { false };
     std::atomic<int> silencedFaultyBlocks { 0 };
 
-    bool sustainPedalDown = false; // audio thread only
+    bool sustainPedalDown = false; // under processLock
     float lastGoodTempo = 120.0f;  // audio thread only
     int scopeCapacity = 0;
 

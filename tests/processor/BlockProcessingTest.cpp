@@ -193,6 +193,30 @@ TEST (BlockProcessing, PrepareAtTheSameRateKeepsSoundingVoices)
     EXPECT_FALSE (anyVoiceSounding (h.processor->getEngine()));
 }
 
+// The pedal held across a rate change (a new engine) keeps holding released
+// notes, and lifting it still releases them.
+TEST (BlockProcessing, SustainPedalSurvivesANewEngine)
+{
+    for (const bool downAgain : { false, true })
+    {
+        SCOPED_TRACE (downAgain ? "pedal pressed again after the change" : "pedal held through the change");
+        ProcessorHarness h;
+        h.process (ProcessorHarness::single (juce::MidiMessage::controllerEvent (1, 64, 127)), 64);
+        h.processor->prepareToPlay (48000.0, 512);
+
+        if (downAgain)
+            h.process (ProcessorHarness::single (juce::MidiMessage::controllerEvent (1, 64, 100)), 64);
+
+        h.process (ProcessorHarness::single (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100)), 64);
+        h.process (ProcessorHarness::single (juce::MidiMessage::noteOff (1, 60)), 64);
+        h.process (4096);
+        EXPECT_TRUE (anyVoiceSounding (h.processor->getEngine())) << "the pedal holds the note";
+
+        h.process (ProcessorHarness::single (juce::MidiMessage::controllerEvent (1, 64, 0)), 64);
+        EXPECT_FALSE (anyVoiceSounding (h.processor->getEngine())) << "lifting the pedal releases it";
+    }
+}
+
 TEST (BlockProcessing, NewEngineReceivesTheCurrentParameters)
 {
     ProcessorHarness h;
