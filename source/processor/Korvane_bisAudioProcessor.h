@@ -179,6 +179,7 @@ private:
     void applyPlan (const korvane::ProgramPlan& plan) override;
     void announcePlan (const korvane::ProgramPlan& plan) override;
     void announceProgramChange() override;
+    void announceAllParameters();
 
     void handleControlEvent (const juce::MidiMessage& message);
     void handleController (int controller, int value, int channel);
@@ -209,6 +210,10 @@ private:
 
     // Tells the host of a program change; from a block, later on the message thread.
     MessageThreadCall hostDisplayUpdate { [this] { updateHostDisplay(); } };
+
+    // Tells the host every parameter value again after the plug-in changed them
+    // itself, once the host's own call has returned.
+    MessageThreadCall hostParameterSync { [this] { announceAllParameters(); } };
 
     std::unique_ptr<korvane::ProgramLibrary> library;
 

@@ -38,6 +38,16 @@ public:
             pending.store (true, std::memory_order_release);
     }
 
+    /** As call(), but on the message thread too the function runs only after the
+        current call (a host's, say) has returned: from the next timer tick.
+        Without a message loop at construction there is no later, and the request
+        is dropped. */
+    void callLater()
+    {
+        if (polled)
+            pending.store (true, std::memory_order_release);
+    }
+
 private:
     static constexpr int pollIntervalMs = 20;
 
