@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <lilv/lilv.h>
+#include <lv2/core/lv2.h>
 
 #include <stdlib.h>
 
@@ -127,4 +129,35 @@ TEST_F (Lv2Host, NotesKeepTheirSampleOffsetsAtEveryBlockSize)
 
         return plugin;
     });
+}
+
+// A host with nothing but the plug-in's own bundle (no LV2 specification
+// bundles, as on a stock install of some hosts) must still see an instrument:
+// its class from the manifest, no audio input, two audio outputs. A small lilv
+// host, from the lilv that JUCE's hosting carries.
+TEST (Lv2Description, AloneItDescribesAnInstrumentWithoutAudioInput)
+{
+    LilvWorld* world = lilv_world_new();
+    LilvNode* path = lilv_new_string (world, lv2Bundle.getParentDirectory().getFullPathName().toRawUTF8());
+    lilv_world_set_option (world, LILV_OPTION_LV2_PATH, path);
+    lilv_world_load_all (world);
+
+    LilvNode* uri = lilv_new_uri (world, lv2Uri.toRawUTF8());
+    const LilvPlugin* plugin = lilv_plugins_get_by_uri (lilv_world_get_all_plugins (world), uri);
+    ASSERT_NE (plugin, nullptr);
+
+    const LilvPluginClass* pluginClass = lilv_plugin_get_class (plugin);
+    ASSERT_NE (pluginClass, nullptr);
+    EXPECT_STREQ (lilv_node_as_uri (lilv_plugin_class_get_uri (pluginClass)), LV2_CORE__InstrumentPlugin);
+
+    LilvNode* input = lilv_new_uri (world, LV2_CORE__InputPort);
+    LilvNode* output = lilv_new_uri (world, LV2_CORE__OutputPort);
+    LilvNode* audio = lilv_new_uri (world, LV2_CORE__AudioPort);
+    EXPECT_EQ (lilv_plugin_get_num_ports_of_class (plugin, input, audio, nullptr), 0u);
+    EXPECT_EQ (lilv_plugin_get_num_ports_of_class (plugin, output, audio, nullptr), 2u);
+
+    for (auto* node : { path, uri, input, output, audio })
+        lilv_node_free (node);
+
+    lilv_world_free (world);
 }
