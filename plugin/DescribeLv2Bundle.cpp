@@ -2,7 +2,8 @@
 // JUCE's own helper does, but in isolation: describing the plug-in constructs its
 // processor, which must neither read nor create the banks and settings of whoever
 // runs the build, nor depend on a display. So the processor sees an empty,
-// temporary data folder and no X display.
+// temporary data folder and no X display. The manifest then names the plug-in an
+// instrument, for hosts that read nothing but the plug-in's own bundle.
 //
 // Usage: DescribeLv2Bundle <path of the plug-in's .so inside its .lv2 folder>
 
@@ -14,6 +15,8 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+
+#include "Lv2InstrumentClass.h"
 
 namespace
 {
@@ -62,7 +65,18 @@ int describe (const char* libraryPath)
         return 1;
     }
 
-    return recall->doRecall (libraryPath);
+    if (const int status = recall->doRecall (libraryPath); status != 0)
+        return status;
+
+    std::string error;
+
+    if (! markManifestAsInstrument ((std::filesystem::path (libraryPath).parent_path() / "manifest.ttl").string(), error))
+    {
+        std::fprintf (stderr, "%s\n", error.c_str());
+        return 1;
+    }
+
+    return 0;
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "StandaloneMemory.h"
 #include "library/DataFolder.h"
 #include "library/FactoryBanks.h"
+#include "StandaloneCommandLine.h"
 
 namespace
 {
@@ -45,6 +46,15 @@ public:
 
     void initialise (const juce::String&) override
     {
+        // Help, version and a missing display need no window (nor can have one).
+        if (const auto status = korvane::handleStandaloneCommandLine (getCommandLineParameterArray(),
+                                                                     getApplicationName(), getApplicationVersion()))
+        {
+            setApplicationReturnValue (*status);
+            quit();
+            return;
+        }
+
         // The processor fills a new data folder from the banks beside the path it
         // was started by, which is a bare name when it was started through PATH;
         // the running executable's real path always leads to the installed banks.

@@ -33,6 +33,9 @@ public:
         return y;
     }
 
+    /** Zeroes both states. */
+    void reset() noexcept                  { s0 = 0.0f; s1 = 0.0f; }
+
     /** Sets states within ±1e-8 (and NaN) to zero, as the framework's snapToZero. */
     void snapToZero() noexcept
     {

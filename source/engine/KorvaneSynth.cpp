@@ -323,6 +323,27 @@ void KorvaneSynth::releaseResources() noexcept
     output->clearEcho();
 }
 
+void KorvaneSynth::silenceAndReset() noexcept
+{
+    for (int i = 0; i < numVoiceSlots; ++i)
+    {
+        auto& voice = voices[i];
+        voice.env1.forceIdle();
+        voice.env2.forceIdle();
+        voice.oscillators.osc1.resetGlide();
+        voice.oscillators.osc2.resetGlide();
+        voice.oscillators.clearDecimation();
+        voice.filter.reset();
+        voice.zdf.reset();
+    }
+
+    allocator.clear();
+    rescanVoices = true;
+    cutoff.reset();
+    lfo.syncReset();
+    output->clearStates();
+}
+
 void KorvaneSynth::zeroVoice0Glide() noexcept
 {
     voices[0].oscillators.osc1.resetGlide();

@@ -67,6 +67,12 @@ public:
         voices released, allocator cleared, filter, cutoff and echo states zeroed. */
     void releaseResources() noexcept;
 
+    /** Silences at once and clears every state a fault could have filled with
+        non-finite values: voices idle, allocator cleared (the pedal stays as it is),
+        oscillator glides and decimation, filters, cutoff control, LFO phase and the
+        output stage's echo and filters. Parameters and tempo are kept. */
+    void silenceAndReset() noexcept;
+
     //==============================================================================
     float getSampleRate() const noexcept { return sampleRate; }
     float getTempo() const noexcept { return tempo; }

@@ -43,6 +43,9 @@ public:
     /** Sets the decimation stages' coefficient for an engine running at sampleRate. */
     void prepare (float sampleRate) noexcept;
 
+    /** Zeroes both decimation stages. */
+    void clearDecimation() noexcept    { decimation1 = 0.0; decimation2 = 0.0; }
+
     /** One output sample. Both oscillators take the LFO pitch factor; then four
         sub-samples of their mix pass the two stages, and the output is the second
         stage after the first sub-sample. */

@@ -192,4 +192,14 @@ float OutputStage::processChain (float x, RandomSource& random) noexcept
     return runFilter (output3, runFilter (output2, runFilter (output1, y)));
 }
 
+void OutputStage::clearStates() noexcept
+{
+    echo.clear();
+
+    for (auto* filter : { &boostFilter, &presence1, &presence2, &presence3, &output1, &output2, &output3 })
+        filter->reset();
+
+    settled = false;
+}
+
 } // namespace korvane

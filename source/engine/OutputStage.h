@@ -72,6 +72,10 @@ public:
     /** Zeroes the echo lines and the echo filters (the stage keeps running). */
     void clearEcho() noexcept    { echo.clear(); settled = false; }
 
+    /** Zeroes the echo and the states of every filter of the chain; the gains and
+        switches stay as they are. */
+    void clearStates() noexcept;
+
     float getMasterGain() const noexcept      { return masterGain.getCurrentValue(); }
     float getBoostAmount() const noexcept     { return boostAmount.getCurrentValue(); }
     float getEchoAmount() const noexcept      { return echoAmount.getCurrentValue(); }

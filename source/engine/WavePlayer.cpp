@@ -215,8 +215,12 @@ void WavePlayer::recomputePitch() noexcept
 
     // Wrapped indexes of very high notes can make the offsets outweigh the base;
     // a negative speed would run the read position out of the table, so the
-    // lower limit is 0 Hz.
-    f = std::clamp (f, 0.0f, t[127]);
+    // lower limit is 0 Hz. Written so that NaN (which std::clamp passes through)
+    // also gives 0 Hz: a NaN increment would index the table with NaN.
+    if (! (f >= 0.0f))
+        f = 0.0f;
+    else if (f > t[127])
+        f = t[127];
 
     frequency = f;
     increment = speedConstant * (double) f / 12.0;

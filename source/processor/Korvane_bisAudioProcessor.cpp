@@ -1,9 +1,11 @@
 #include "Korvane_bisAudioProcessor.h"
 
 #include <cstdio>
+#include <limits>
 
 #include "library/DataFolder.h"
 #include "library/FactoryBanks.h"
+#include "FiniteSamples.h"
 
 using korvane::numParameters;
 using korvane::parameterTable;
@@ -19,8 +21,9 @@ namespace
 }
 
 Korvane_bisAudioProcessor::Korvane_bisAudioProcessor (EditorFactory factory)
+    // An instrument: no audio input (hosts route it as one, and JUCE's VST3
+    // wrapper copies an input bus's channel map on the heap in every call).
     : juce::AudioProcessor (BusesProperties()
-                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       midiMapFile (korvane::userDataFolder().getChildFile ("MidiMap.xml")),
       settingsFile (korvane::userDataFolder().getChildFile ("Settings.xml")),
@@ -82,8 +85,7 @@ const juce::String Korvane_bisAudioProcessor::getName() const
 bool Korvane_bisAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
     return layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo()
-        && (layouts.getMainInputChannelSet().isDisabled()
-            || layouts.getMainInputChannelSet() == juce::AudioChannelSet::stereo());
+        && layouts.inputBuses.isEmpty();
 }
 
 //==============================================================================
@@ -109,6 +111,10 @@ void Korvane_bisAudioProcessor::prepareToPlay (double sampleRate, int maximumBlo
                 if (v >= 0 && v <= 127)
                     engine->setParameter (i, v);
             }
+
+            // The pedal is still where the last controller 64 left it; the new
+            // engine starts with it up, and the processor only passes changes on.
+            engine->setSustainPedal (sustainPedalDown);
         }
 
         fresh.reset();
@@ -154,17 +160,11 @@ void Korvane_bisAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, 
 
     keyboardState.processNextMidiBuffer (midi, 0, numSamples, true);
 
-    if (engine != nullptr && ! engineRebuilding.load())
-        for (const auto metadata : midi)
-            handleControlEvent (metadata.getMessage());
-
-    renderNotes (midi, numSamples);
-    midi.clear();
-
-    const bool silent = engineRebuilding.load() || engine == nullptr;
+    bool silent = engineRebuilding.load() || engine == nullptr;
 
     if (silent)
     {
+        renderWithEvents (nullptr, numSamples, midi);
         buffer.clear();
     }
     else
@@ -172,16 +172,72 @@ void Korvane_bisAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, 
         auto* left = buffer.getWritePointer (0);
         auto* right = buffer.getNumChannels() > 1 ? buffer.getWritePointer (1) : nullptr;
 
-        engine->render (left, numSamples);
+        renderWithEvents (left, numSamples, midi);
 
-        if (right != nullptr)
+        if (! korvane::allSamplesFinite (left, numSamples))
+        {
+            silenceFaultyBlock (buffer, numSamples);
+            silent = true;
+        }
+        else if (right != nullptr)
             std::copy (left, left + numSamples, right);
 
         for (int ch = 2; ch < buffer.getNumChannels(); ++ch)
             buffer.clear (ch, 0, numSamples);
     }
 
+    midi.clear();
     copyToScope (buffer, numSamples, silent);
+}
+
+void Korvane_bisAudioProcessor::renderWithEvents (float* out, int numSamples, const juce::MidiBuffer& midi)
+{
+    // Each event takes effect at its sample position: the engine renders up to
+    // it, then takes the events there (controllers, program changes and pitch
+    // bend first, then notes, each in buffer order), then renders on. Events
+    // stamped before the block act at its start; control events stamped past its
+    // end act at its last sample, and such note events not at all. Without out
+    // (nothing is rendered) the events are applied all the same.
+    const int last = juce::jmax (0, numSamples - 1);
+    const auto positionOf = [last] (const juce::MidiMessageMetadata& m) { return juce::jlimit (0, last, m.samplePosition); };
+    int rendered = 0;
+
+    for (auto group = midi.begin(); group != midi.end();)
+    {
+        const int at = positionOf (*group);
+        auto groupEnd = group;
+
+        while (groupEnd != midi.end() && positionOf (*groupEnd) == at)
+            ++groupEnd;
+
+        if (out != nullptr && at > rendered)
+        {
+            engine->render (out + rendered, at - rendered);
+            rendered = at;
+        }
+
+        if (engine != nullptr && ! engineRebuilding.load())
+            for (auto e = group; e != groupEnd; ++e)
+                handleControlEvent ((*e).getMessage());
+
+        for (auto e = group; e != groupEnd; ++e)
+            if ((*e).samplePosition >= 0 && (*e).samplePosition < numSamples)
+                handleNoteEvent ((*e).getMessage());
+
+        group = groupEnd;
+    }
+
+    if (out != nullptr && numSamples > rendered)
+        engine->render (out + rendered, numSamples - rendered);
+}
+
+void Korvane_bisAudioProcessor::silenceFaultyBlock (juce::AudioBuffer<float>& buffer, int numSamples)
+{
+    // The last line of defence: a host must never receive NaN or infinity, and
+    // states holding them would keep producing them.
+    buffer.clear (0, numSamples);
+    engine->silenceAndReset();
+    silencedFaultyBlocks.fetch_add (1, std::memory_order_relaxed);
 }
 
 void Korvane_bisAudioProcessor::applyPendingParameterChanges()
@@ -213,7 +269,13 @@ void Korvane_bisAudioProcessor::passHostTempo()
             if (const auto hostBpm = position->getBpm())
                 bpm = *hostBpm;
 
-    engine->setTempo ((float) bpm);
+    // A NaN, infinite, zero or negative tempo (or one a float cannot hold) would
+    // make the synced LFO's step non-finite or run its phase backwards without
+    // bound: such a report keeps the last good tempo.
+    if (bpm > 0.0 && bpm <= (double) std::numeric_limits<float>::max())
+        lastGoodTempo = (float) bpm;
+
+    engine->setTempo (lastGoodTempo);
 }
 
 void Korvane_bisAudioProcessor::handleControlEvent (const juce::MidiMessage& message)
@@ -239,26 +301,15 @@ void Korvane_bisAudioProcessor::handleControlEvent (const juce::MidiMessage& mes
     }
 }
 
-void Korvane_bisAudioProcessor::renderNotes (const juce::MidiBuffer& midi, int numSamples)
+void Korvane_bisAudioProcessor::handleNoteEvent (const juce::MidiMessage& message)
 {
     if (engine == nullptr)
         return;
 
-    // A MidiBuffer is kept in time order, so one pass applies every note event of
-    // the block in time order, before any sample is rendered. Events stamped
-    // outside the block are not applied.
-    for (const auto metadata : midi)
-    {
-        if (metadata.samplePosition < 0 || metadata.samplePosition >= numSamples)
-            continue;
-
-        const auto message = metadata.getMessage();
-
-        if (message.isNoteOn())
-            engine->noteOn (message.getNoteNumber(), message.getVelocity());
-        else if (message.isNoteOff())
-            engine->noteOff (message.getNoteNumber());
-    }
+    if (message.isNoteOn())
+        engine->noteOn (message.getNoteNumber(), message.getVelocity());
+    else if (message.isNoteOff())
+        engine->noteOff (message.getNoteNumber());
 }
 
 void Korvane_bisAudioProcessor::copyToScope (const juce::AudioBuffer<float>& buffer, int numSamples, bool silent)

@@ -67,6 +67,10 @@ public:
     korvane::KorvaneSynth& getEngine() const noexcept { return *engine; }
 
     float getEngineSampleRate() const noexcept { return engineSampleRate.load(); }
+
+    /** Blocks whose output held a non-finite sample and were silenced, with the
+        engine's states cleared, instead of reaching the host. */
+    int getSilencedFaultyBlockCount() const noexcept { return silencedFaultyBlocks.load(); }
     bool isEngineRebuilding() const noexcept { return engineRebuilding.load(); }
 
     juce::MidiKeyboardState keyboardState;
@@ -179,13 +183,16 @@ private:
     void applyPlan (const korvane::ProgramPlan& plan) override;
     void announcePlan (const korvane::ProgramPlan& plan) override;
     void announceProgramChange() override;
+    void announceAllParameters();
 
     void handleControlEvent (const juce::MidiMessage& message);
     void handleController (int controller, int value, int channel);
     void handleMappedController (int controller, int value, int channel);
     void applyPendingParameterChanges();
     void passHostTempo();
-    void renderNotes (const juce::MidiBuffer& midi, int numSamples);
+    void renderWithEvents (float* out, int numSamples, const juce::MidiBuffer& midi);
+    void handleNoteEvent (const juce::MidiMessage& message);
+    void silenceFaultyBlock (juce::AudioBuffer<float>& buffer, int numSamples);
     void copyToScope (const juce::AudioBuffer<float>& buffer, int numSamples, bool silent);
 
     std::array<QarnParameter*, korvane::numParameters> parameters {};
@@ -196,8 +203,10 @@ private:
     std::unique_ptr<korvane::KorvaneSynth> engine;
     std::atomic<float> engineSampleRate { 44100.0f };
     std::atomic<bool> engineRebuilding { false };
+    std::atomic<int> silencedFaultyBlocks { 0 };
 
-    bool sustainPedalDown = false; // audio thread only
+    bool sustainPedalDown = false; // under processLock
+    float lastGoodTempo = 120.0f;  // audio thread only
     int scopeCapacity = 0;
 
     // Fixed at construction, so the files written at destruction are those read.
@@ -207,6 +216,10 @@ private:
 
     // Tells the host of a program change; from a block, later on the message thread.
     MessageThreadCall hostDisplayUpdate { [this] { updateHostDisplay(); } };
+
+    // Tells the host every parameter value again after the plug-in changed them
+    // itself, once the host's own call has returned.
+    MessageThreadCall hostParameterSync { [this] { announceAllParameters(); } };
 
     std::unique_ptr<korvane::ProgramLibrary> library;
 

@@ -1,4 +1,4 @@
-// Controller messages of the block's first MIDI pass, the MIDI map and MIDI learn.
+// Controller messages of a block, the MIDI map and MIDI learn.
 
 #include "Korvane_bisAudioProcessor.h"
 

@@ -101,6 +101,19 @@ void Korvane_bisAudioProcessor::announcePlan (const korvane::ProgramPlan& plan)
         auto& p = *parameters[(size_t) step.parameter];
         p.sendValueChangedMessageToListeners ((float) step.midiValue / (float) p.getMaxValue());
     }
+
+    hostParameterSync.callLater();
+}
+
+void Korvane_bisAudioProcessor::announceAllParameters()
+{
+    // A host that changes a program or restores a state ignores the parameter
+    // notifications its own call causes (JUCE's VST3 wrapper drops them), so its
+    // view would keep the values from before, and a host writing that view back
+    // would undo the change. Told again afterwards, from a call of our own, the
+    // host takes them: every parameter, since the plan names only some of them.
+    for (auto* p : parameters)
+        p->sendValueChangedMessageToListeners (p->getValue());
 }
 
 void Korvane_bisAudioProcessor::announceProgramChange()

@@ -420,3 +420,48 @@ TEST (WavePlayerBounds, EveryNoteOctaveBendAndDetuneReadsInsideTheTable)
                     }
     }
 }
+
+// A non-finite LFO, master or bend factor (a host's NaN tempo once made one)
+// must leave the pitch within 0..t[127] and the reads inside the table; NaN
+// used to pass the pitch limits and index the table with NaN.
+TEST (WavePlayerBounds, NonFiniteFactorsKeepThePitchAndReadsInsideTheTable)
+{
+    const auto& t = NoteTable::get();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+
+    RampTable table (WaveTables::sawtoothSamples);
+
+    for (const float factor : { nan, inf, -inf, -nan })
+        for (int which = 0; which < 3; ++which)
+        {
+            SCOPED_TRACE (testing::Message() << "factor " << factor << " as " << (which == 0 ? "LFO" : which == 1 ? "master" : "bend"));
+            WavePlayer player;
+            player.prepare (false, 44100.0f);
+            player.selectTable (table.data(), sawtoothUsedLength, oscillatorLoopLength, sawtoothTuning);
+            player.startNote (60);
+
+            if (which == 0)
+            {
+                player.setLfoFactor (factor);
+                player.recomputePitch();
+            }
+            else if (which == 1)
+            {
+                player.setMasterFactor (factor);
+            }
+            else
+            {
+                player.setBend (factor, 2);
+            }
+
+            const float f = player.getFrequency();
+            ASSERT_TRUE (f >= 0.0f && f <= t[127]) << "f " << f;
+
+            for (int i = 0; i < 64; ++i)
+            {
+                const float s = player.nextSample();
+                ASSERT_TRUE (s >= 0.0f && s <= (float) sawtoothUsedLength) << "sample " << i << ": " << s;
+            }
+        }
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <lilv/lilv.h>
+#include <lv2/core/lv2.h>
 
 #include <stdlib.h>
 
@@ -9,6 +11,7 @@
 #include "host/HostHarness.h"
 #include "host/NoteCheck.h"
 #include "engine/ParameterInfo.h"
+#include "support/TimedMidi.h"
 
 namespace
 {
@@ -66,6 +69,7 @@ TEST_F (Lv2Host, BundleDescribesAnInstrumentUnderItsUri)
     EXPECT_EQ (description->manufacturerName, "Brevant");
     EXPECT_EQ (description->pluginFormatName, "LV2");
     EXPECT_TRUE (description->isInstrument);
+    EXPECT_EQ (description->numInputChannels, 0) << "an instrument takes no audio in";
     EXPECT_EQ (description->numOutputChannels, 2);
 }
 
@@ -110,4 +114,50 @@ TEST_F (Lv2Host, NoteSoundsOnBothChannelsAtEveryRateAndBlockSize)
     ASSERT_NE (plugin, nullptr);
 
     expectNoteSoundsAtEverySetting (*plugin, { 44100.0, 48000.0, 96000.0 }, { 1, 17, 512, 4096 });
+}
+
+// Hosts send exact sample offsets: the hosted plug-in keeps them, so a render
+// does not depend on the host's buffer size.
+TEST_F (Lv2Host, NotesKeepTheirSampleOffsetsAtEveryBlockSize)
+{
+    expectTheSameSamplesAtEveryBlockSize<juce::AudioPluginInstance> ([this] (int blockSize)
+    {
+        auto plugin = load (44100.0, blockSize);
+
+        if (plugin != nullptr)
+            prepareStereo (*plugin, 44100.0, blockSize);
+
+        return plugin;
+    });
+}
+
+// A host with nothing but the plug-in's own bundle (no LV2 specification
+// bundles, as on a stock install of some hosts) must still see an instrument:
+// its class from the manifest, no audio input, two audio outputs. A small lilv
+// host, from the lilv that JUCE's hosting carries.
+TEST (Lv2Description, AloneItDescribesAnInstrumentWithoutAudioInput)
+{
+    LilvWorld* world = lilv_world_new();
+    LilvNode* path = lilv_new_string (world, lv2Bundle.getParentDirectory().getFullPathName().toRawUTF8());
+    lilv_world_set_option (world, LILV_OPTION_LV2_PATH, path);
+    lilv_world_load_all (world);
+
+    LilvNode* uri = lilv_new_uri (world, lv2Uri.toRawUTF8());
+    const LilvPlugin* plugin = lilv_plugins_get_by_uri (lilv_world_get_all_plugins (world), uri);
+    ASSERT_NE (plugin, nullptr);
+
+    const LilvPluginClass* pluginClass = lilv_plugin_get_class (plugin);
+    ASSERT_NE (pluginClass, nullptr);
+    EXPECT_STREQ (lilv_node_as_uri (lilv_plugin_class_get_uri (pluginClass)), LV2_CORE__InstrumentPlugin);
+
+    LilvNode* input = lilv_new_uri (world, LV2_CORE__InputPort);
+    LilvNode* output = lilv_new_uri (world, LV2_CORE__OutputPort);
+    LilvNode* audio = lilv_new_uri (world, LV2_CORE__AudioPort);
+    EXPECT_EQ (lilv_plugin_get_num_ports_of_class (plugin, input, audio, nullptr), 0u);
+    EXPECT_EQ (lilv_plugin_get_num_ports_of_class (plugin, output, audio, nullptr), 2u);
+
+    for (auto* node : { path, uri, input, output, audio })
+        lilv_node_free (node);
+
+    lilv_world_free (world);
 }

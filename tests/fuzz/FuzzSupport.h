@@ -30,7 +30,7 @@ struct ProcessorFixture
         folder.createDirectory();
         ::setenv ("XDG_CONFIG_HOME", folder.getFullPathName().toRawUTF8(), 1);
         processor = std::make_unique<Korvane_bisAudioProcessor>();
-        processor->setPlayConfigDetails (2, 2, 44100.0, 64);
+        processor->setPlayConfigDetails (0, 2, 44100.0, 64);
         processor->prepareToPlay (44100.0, 64);
     }
 

@@ -78,7 +78,7 @@ inline std::unique_ptr<juce::AudioPluginInstance> loadVst3Plugin (double rate = 
 /** Prepares a stereo instance as a host does. */
 inline void prepareStereo (juce::AudioPluginInstance& plugin, double rate, int block)
 {
-    plugin.setPlayConfigDetails (2, 2, rate, block);
+    plugin.setPlayConfigDetails (0, 2, rate, block);
     plugin.prepareToPlay (rate, block);
 }
 

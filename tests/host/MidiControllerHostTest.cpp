@@ -28,7 +28,7 @@ std::unique_ptr<juce::AudioPluginInstance> loadBundle (double rate, int blockSiz
 
     if (plugin != nullptr)
     {
-        plugin->setPlayConfigDetails (2, 2, rate, blockSize);
+        plugin->setPlayConfigDetails (0, 2, rate, blockSize);
         plugin->prepareToPlay (rate, blockSize);
     }
 

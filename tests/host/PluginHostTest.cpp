@@ -6,6 +6,7 @@
 #include "HostHarness.h"
 #include "NoteCheck.h"
 #include "engine/ParameterInfo.h"
+#include "support/TimedMidi.h"
 
 namespace
 {
@@ -37,6 +38,8 @@ TEST (PluginHost, BundleDescribesAnInstrument)
     EXPECT_EQ (description->category, "Instrument|Synth");
     EXPECT_TRUE (description->isInstrument);
     EXPECT_EQ (description->pluginFormatName, "VST3");
+    EXPECT_EQ (description->numInputChannels, 0) << "an instrument takes no audio in";
+    EXPECT_EQ (description->numOutputChannels, 2);
 }
 
 TEST (PluginHost, ExposesParametersInTableOrderAndPrograms)
@@ -95,4 +98,21 @@ TEST (PluginHost, SurvivesRatesAndBlockSizes)
     ASSERT_NE (plugin, nullptr);
 
     expectNoteSoundsAtEverySetting (*plugin, { 44100.0, 48000.0, 96000.0 }, { 1, 2, 17, 64, 512, 1024, 4096 });
+}
+
+// Hosts send exact sample offsets: the hosted plug-in keeps them, so a render
+// does not depend on the host's buffer size. Notes only: JUCE's VST3 hosting
+// turns controllers and pitch bend into parameter values set before the call,
+// which puts them at the block start whatever the plug-in does.
+TEST (PluginHost, NotesKeepTheirSampleOffsetsAtEveryBlockSize)
+{
+    expectTheSameSamplesAtEveryBlockSize<juce::AudioPluginInstance> ([] (int blockSize)
+    {
+        auto plugin = loadVst3Plugin (44100.0, blockSize);
+
+        if (plugin != nullptr)
+            prepareStereo (*plugin, 44100.0, blockSize);
+
+        return plugin;
+    }, false);
 }

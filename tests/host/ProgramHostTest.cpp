@@ -162,3 +162,100 @@ TEST_F (ProgramHost, StateRestoresTheSameSoundInANewInstance)
     for (size_t i = 0; i < soundB.size(); ++i)
         ASSERT_EQ (soundB[i], soundR[i]) << "sample " << i;
 }
+
+namespace
+{
+
+/** Bank 0 of the data folder with programs whose values differ in many parameters. */
+void writeVariedBankZero()
+{
+    auto bank = std::make_unique<NamedBank>();
+
+    for (int i = 0; i < korvane::programsPerBank; ++i)
+    {
+        auto& p = bank->programs[i];
+        p = korvane::makeInitProgram (i);
+        p.entries[param::volume].setMidiValue (20 + i / 2);
+        p.entries[param::filterfreq].setMidiValue ((i * 5) % 128);
+        p.entries[param::lforate].setMidiValue ((i * 3 + 7) % 128);
+        p.entries[param::waveform1].setMidiValue (i % 3);
+        p.entries[param::maxvoices].setMidiValue (1 + i % 16);
+        p.entries[param::voltype].setMidiValue ((i * 11) % 128);
+    }
+
+    const auto file = korvane::userDataFolder().getChildFile (korvane::bankTable[0].fileName);
+    ASSERT_EQ (korvane::writeBankFile (file, true, bank->programs), korvane::BankWriteResult::Written);
+}
+
+/** Expects the host's view of every parameter to be the plug-in's own value. */
+void expectHostViewIsThePluginsValues (juce::AudioPluginInstance& plugin)
+{
+    const auto inside = pluginState (plugin);
+    ASSERT_TRUE (inside.has_value());
+
+    for (int i = 0; i < korvane::numParameters; ++i)
+        EXPECT_EQ (hostIntValue (plugin, i), inside->values[(size_t) i]) << korvane::parameterTable[i].id;
+}
+
+/** What a host does while it runs: blocks on the audio side, its message loop. */
+void letTheHostRun (juce::AudioPluginInstance& plugin)
+{
+    for (int round = 0; round < 4; ++round)
+    {
+        runSilently (plugin, 2);
+        pumpMessages (30);
+    }
+}
+
+} // namespace
+
+// Whatever the plug-in changes itself (a program the host selects, a state the
+// host restores) reaches the host's view of every parameter, so a host that
+// writes its view back (as one does at its next parameter read) restores
+// nothing stale.
+TEST_F (ProgramHost, HostViewFollowsProgramChangesAndStateRestores)
+{
+    writeVariedBankZero();
+    auto plugin = loadVst3Plugin();
+    ASSERT_NE (plugin, nullptr);
+    prepareStereo (*plugin, 44100.0, 256);
+    letTheHostRun (*plugin);
+
+    for (const int program : { 41, 6, 127 })
+    {
+        SCOPED_TRACE (testing::Message() << "program " << program);
+        plugin->setCurrentProgram (program);
+        letTheHostRun (*plugin);
+        expectHostViewIsThePluginsValues (*plugin);
+
+        // The host writes back what it holds: the program's values must stay.
+        for (auto* p : plugin->getParameters())
+            p->setValueNotifyingHost (p->getValue());
+
+        letTheHostRun (*plugin);
+        const auto inside = pluginState (*plugin);
+        ASSERT_TRUE (inside.has_value());
+        EXPECT_EQ (inside->values[param::volume], 20 + program / 2);
+        EXPECT_EQ (inside->values[param::filterfreq], (program * 5) % 128);
+        EXPECT_EQ (inside->values[param::voltype], (program * 11) % 128);
+    }
+
+    // A state with values of its own, restored into an instance at another program.
+    plugin->getParameters()[param::filterrez]->setValueNotifyingHost (99.0f / 127.0f);
+    letTheHostRun (*plugin);
+    juce::MemoryBlock state;
+    plugin->getStateInformation (state);
+
+    auto restored = loadVst3Plugin();
+    ASSERT_NE (restored, nullptr);
+    prepareStereo (*restored, 44100.0, 256);
+    restored->setCurrentProgram (3);
+    letTheHostRun (*restored);
+    restored->setStateInformation (state.getData(), (int) state.getSize());
+    letTheHostRun (*restored);
+
+    SCOPED_TRACE ("state restore");
+    expectHostViewIsThePluginsValues (*restored);
+    EXPECT_EQ (hostIntValue (*restored, param::filterrez), 99);
+    EXPECT_EQ (hostIntValue (*restored, param::volume), 20 + 127 / 2);
+}

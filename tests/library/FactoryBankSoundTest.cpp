@@ -171,7 +171,7 @@ struct Render
 Render play (const Program& record, const Performance& performance, bool monophonic, int velocity = 100)
 {
     auto processor = std::make_unique<Korvane_bisAudioProcessor>();
-    processor->setPlayConfigDetails (2, 2, sampleRate, blockSize);
+    processor->setPlayConfigDetails (0, 2, sampleRate, blockSize);
     processor->prepareToPlay (sampleRate, blockSize);
     processor->applyProgram (record);
 

@@ -35,7 +35,7 @@ protected:
     static std::vector<float> renderNote (Korvane_bisAudioProcessor& p, int numBlocks = 40)
     {
         constexpr int blockSize = 256;
-        p.setPlayConfigDetails (2, 2, 44100.0, blockSize);
+        p.setPlayConfigDetails (0, 2, 44100.0, blockSize);
         p.prepareToPlay (44100.0, blockSize);
 
         std::vector<float> out;

@@ -139,7 +139,7 @@ TEST_F (ProgramApply, MidiProgramChangeAppliesWithinTheBlock)
     p->selectProgram (0);
     ASSERT_EQ (intValue (*p, param::volume), 64);
 
-    p->setPlayConfigDetails (2, 2, 44100.0, 128);
+    p->setPlayConfigDetails (0, 2, 44100.0, 128);
     p->prepareToPlay (44100.0, 128);
     juce::AudioBuffer<float> buffer (2, 128);
 

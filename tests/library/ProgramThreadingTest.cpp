@@ -16,7 +16,7 @@ using ProgramThreading = ProcessorLibraryFixture;
 TEST_F (ProgramThreading, BlockProgramChangesBesideLibraryOperations)
 {
     auto p = makeProcessor();
-    p->setPlayConfigDetails (2, 2, 44100.0, 64);
+    p->setPlayConfigDetails (0, 2, 44100.0, 64);
     p->prepareToPlay (44100.0, 64);
 
     for (int slot = 0; slot < 8; ++slot)

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "support/ProcessorHarness.h"
+#include "support/TimedMidi.h"
 
 using korvane::test::ProcessorHarness;
 using korvane::test::anyVoiceSounding;
@@ -56,16 +57,18 @@ TEST (BlockProcessing, LeftAndRightAreIdentical)
     }
 }
 
-TEST (BlockProcessing, AllNoteEventsApplyBeforeTheBlockRenders)
+TEST (BlockProcessing, NoteEventsTakeEffectAtTheirSamples)
 {
     {
-        // On at 10, off at 100: the whole block already renders the release.
+        // On at 10, off at 100: silence up to sample 10, the note from there on,
+        // and its release only from sample 100.
         ProcessorHarness h;
         juce::MidiBuffer midi;
         midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 10);
-        midi.addEvent (juce::MidiMessage::noteOff (1, 60), 100);
-        h.process (midi, 512);
-        EXPECT_FALSE (anyVoiceSounding (h.processor->getEngine()));
+        const auto& out = h.process (midi, 100);
+        EXPECT_EQ (out.getMagnitude (0, 0, 10), 0.0f);
+        EXPECT_GT (out.getMagnitude (0, 10, 90), 0.0f);
+        EXPECT_TRUE (anyVoiceSounding (h.processor->getEngine())) << "not released before sample 100";
     }
     {
         // Off at 10, on at 100: the off finds nothing, and the note keeps sounding.
@@ -73,11 +76,25 @@ TEST (BlockProcessing, AllNoteEventsApplyBeforeTheBlockRenders)
         juce::MidiBuffer midi;
         midi.addEvent (juce::MidiMessage::noteOff (1, 60), 10);
         midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 100);
-        h.process (midi, 512);
+        const auto& out = h.process (midi, 512);
+        EXPECT_EQ (out.getMagnitude (0, 0, 100), 0.0f);
         h.process (512);
         EXPECT_TRUE (anyVoiceSounding (h.processor->getEngine()));
         EXPECT_GT (peakOf (h.process (512)), 0.001f);
     }
+}
+
+// Events act at their sample positions, so how a host cuts the time into blocks
+// changes nothing: the same MIDI gives the same samples at every block size.
+TEST (BlockProcessing, BlockSizeChangesNoSample)
+{
+    korvane::test::expectTheSameSamplesAtEveryBlockSize<Korvane_bisAudioProcessor> ([] (int blockSize)
+    {
+        auto p = std::make_unique<Korvane_bisAudioProcessor>();
+        p->setPlayConfigDetails (0, 2, 44100.0, blockSize);
+        p->prepareToPlay (44100.0, blockSize);
+        return p;
+    });
 }
 
 TEST (BlockProcessing, NoteOnWithVelocityZeroIsANoteOff)
@@ -174,6 +191,30 @@ TEST (BlockProcessing, PrepareAtTheSameRateKeepsSoundingVoices)
     h.processor->prepareToPlay (48000.0, 512);
     EXPECT_EQ (h.processor->getEngine().getSampleRate(), 48000.0f);
     EXPECT_FALSE (anyVoiceSounding (h.processor->getEngine()));
+}
+
+// The pedal held across a rate change (a new engine) keeps holding released
+// notes, and lifting it still releases them.
+TEST (BlockProcessing, SustainPedalSurvivesANewEngine)
+{
+    for (const bool downAgain : { false, true })
+    {
+        SCOPED_TRACE (downAgain ? "pedal pressed again after the change" : "pedal held through the change");
+        ProcessorHarness h;
+        h.process (ProcessorHarness::single (juce::MidiMessage::controllerEvent (1, 64, 127)), 64);
+        h.processor->prepareToPlay (48000.0, 512);
+
+        if (downAgain)
+            h.process (ProcessorHarness::single (juce::MidiMessage::controllerEvent (1, 64, 100)), 64);
+
+        h.process (ProcessorHarness::single (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100)), 64);
+        h.process (ProcessorHarness::single (juce::MidiMessage::noteOff (1, 60)), 64);
+        h.process (4096);
+        EXPECT_TRUE (anyVoiceSounding (h.processor->getEngine())) << "the pedal holds the note";
+
+        h.process (ProcessorHarness::single (juce::MidiMessage::controllerEvent (1, 64, 0)), 64);
+        EXPECT_FALSE (anyVoiceSounding (h.processor->getEngine())) << "lifting the pedal releases it";
+    }
 }
 
 TEST (BlockProcessing, NewEngineReceivesTheCurrentParameters)

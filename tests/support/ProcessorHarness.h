@@ -32,7 +32,7 @@ struct ProcessorHarness
         : processor (std::make_unique<Korvane_bisAudioProcessor>()),
           buffer (2, blockSize)
     {
-        processor->setPlayConfigDetails (2, 2, rate, blockSize);
+        processor->setPlayConfigDetails (0, 2, rate, blockSize);
         processor->prepareToPlay (rate, blockSize);
     }
 

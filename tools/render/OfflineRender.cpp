@@ -109,7 +109,7 @@ bool renderScore (juce::AudioProcessor& processor,
     ScorePlayHead playHead (score, rate);
     processor.setPlayHead (&playHead);
     processor.setNonRealtime (true);
-    processor.setPlayConfigDetails (2, 2, rate, blockSize);
+    processor.setPlayConfigDetails (0, 2, rate, blockSize);
     processor.prepareToPlay (rate, blockSize);
 
     const int numChannels = juce::jmax (2, processor.getTotalNumInputChannels(), processor.getTotalNumOutputChannels());

@@ -14,6 +14,7 @@
 #include "BankSelector.h"
 #include "ExitStatus.h"
 #include "OfflineRender.h"
+#include "OutputTarget.h"
 #include "PrivateDataFolder.h"
 #include "ProgramChoice.h"
 #include "ProgressBar.h"
@@ -111,6 +112,13 @@ Failure sourceDataFolder (const RenderOptions& options, juce::File& folder)
     return Failure::none();
 }
 
+/** Refuses an output name whose extension asks for a format not written. */
+Failure checkOutputName (const RenderOptions& options)
+{
+    std::unique_ptr<juce::AudioFormat> format;
+    return chooseOutputFormat (options.output, format);
+}
+
 /** Sets a parameter so that its integer value is exactly value. */
 void setParameter (Korvane_bisAudioProcessor& processor, const ParameterSetting& setting)
 {
@@ -130,6 +138,10 @@ int run (const RenderOptions& options)
     RenderScore score;
 
     if (! listing)
+        if (auto f = checkOutputName (options); f.failed())
+            return report (f);
+
+    if (! listing)
     {
         if (auto f = loadScore (options, score); f.failed())
             return report (f);
@@ -142,6 +154,11 @@ int run (const RenderOptions& options)
 
     if (auto f = sourceDataFolder (options, sourceFolder); f.failed())
         return report (f);
+
+    if (! listing)
+        if (auto f = refuseOutputThatIsAnInput (options.output, { options.midiFile, options.programFile }, sourceFolder);
+            f.failed())
+            return report (f);
 
     std::unique_ptr<PrivateDataFolder> dataFolder;
 
@@ -202,7 +219,8 @@ int run (const RenderOptions& options)
         return report (f);
 
     if (! options.quiet)
-        printLine (stderr, "Wrote " + options.output.getFullPathName() + " ("
+        printLine (stderr, "Wrote " + (options.output == standardOutput() ? juce::String ("standard output")
+                                                                          : options.output.getFullPathName()) + " ("
                                + juce::String ((double) renderedSamples / options.sampleRate, 2) + " s, "
                                + juce::String ((int) options.sampleRate) + " Hz, "
                                + (options.bitsPerSample == 32 ? juce::String ("32-bit float")

@@ -6,6 +6,7 @@
 
 #include "ParameterLookup.h"
 #include "engine/ParameterInfo.h"
+#include "OutputTarget.h"
 
 namespace korvane::render
 {
@@ -282,7 +283,7 @@ Failure parseArguments (const juce::StringArray& args, RenderOptions& options)
                 if (text.isEmpty())
                     f = usageError ("--output needs a file name");
                 else
-                    options.output = juce::File::getCurrentWorkingDirectory().getChildFile (text);
+                    options.output = outputFileNamed (text);
             }
         }
         else if (arg == "-n" || arg == "--note")
@@ -430,7 +431,8 @@ Sound (the processor starts on program 0 of bank 0, as the plug-in does):
       --list-parameters     lists the parameter ids, ranges and defaults
 
 Output:
-  -o, --output FILE         the WAV file to write (stereo)
+  -o, --output FILE         the WAV file to write (stereo); .aif or .aiff writes
+                            AIFF, and - writes the WAV to standard output
   -r, --rate HZ             sample rate, 16000..384000 (44100)
   -b, --block N             block size the processor is run with, 1..16384
                             (64); note events apply at block starts, as in
