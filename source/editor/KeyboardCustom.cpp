@@ -19,27 +19,60 @@ namespace
     constexpr float octaveWidth = 287.0f;
 }
 
-KeyboardCustom::KeyboardCustom (juce::MidiKeyboardState& state)
-    : juce::MidiKeyboardComponent (state, juce::MidiKeyboardComponent::horizontalKeyboard), keyboardState (state)
+/** Draws the key pictures over the keyboard component, never taking the mouse. */
+class KeyboardCustom::Pictures : public juce::Component
 {
-    const SkinImage whites[] = { SkinImage::whiteKeyC, SkinImage::whiteKeyD, SkinImage::whiteKeyE, SkinImage::whiteKeyF,
-                                 SkinImage::whiteKeyG, SkinImage::whiteKeyA, SkinImage::whiteKeyB, SkinImage::whiteKeyTopC };
-    const SkinImage blacks[] = { SkinImage::blackKeyCSharp, SkinImage::blackKeyDSharp, SkinImage::blackKeyFSharp,
-                                 SkinImage::blackKeyGSharp, SkinImage::blackKeyASharp };
-    for (int i = 0; i < 8; ++i)
-        whiteKeys[i] = getSkinImage (whites[i]);
-    for (int i = 0; i < 5; ++i)
-        blackKeys[i] = getSkinImage (blacks[i]);
+public:
+    explicit Pictures (KeyboardCustom& k) : owner (k)
+    {
+        const SkinImage whites[] = { SkinImage::whiteKeyC, SkinImage::whiteKeyD, SkinImage::whiteKeyE, SkinImage::whiteKeyF,
+                                     SkinImage::whiteKeyG, SkinImage::whiteKeyA, SkinImage::whiteKeyB, SkinImage::whiteKeyTopC };
+        const SkinImage blacks[] = { SkinImage::blackKeyCSharp, SkinImage::blackKeyDSharp, SkinImage::blackKeyFSharp,
+                                     SkinImage::blackKeyGSharp, SkinImage::blackKeyASharp };
+        for (int i = 0; i < 8; ++i)
+            whiteKeys[i] = getSkinImage (whites[i]);
+        for (int i = 0; i < 5; ++i)
+            blackKeys[i] = getSkinImage (blacks[i]);
 
-    setKeyWidth (41.0f);
-    setScrollButtonsVisible (false);
-    setAvailableRange (lowestNote, highestNote);
-    setLowestVisibleKey (lowestNote);
-    setMidiChannel (1);
-    setMidiChannelsToDisplay (0xffff);
-    setKeyPressBaseOctave (5);
-    setBlackNoteLengthProportion (0.628f);
-    setWantsKeyboardFocus (true);
+        setInterceptsMouseClicks (false, false);
+        setOpaque (true);
+    }
+
+    void paint (juce::Graphics& g) override;
+
+private:
+    KeyboardCustom& owner;
+    juce::Image whiteKeys[8], blackKeys[5];
+};
+
+KeyboardCustom::KeyboardCustom (juce::MidiKeyboardState& state)
+    : keyboardState (state), keys (state, juce::MidiKeyboardComponent::horizontalKeyboard)
+{
+    keys.setKeyWidth (41.0f);
+    keys.setScrollButtonsVisible (false);
+    keys.setAvailableRange (lowestNote, highestNote);
+    keys.setLowestVisibleKey (lowestNote);
+    keys.setMidiChannel (1);
+    keys.setMidiChannelsToDisplay (0xffff);
+    keys.setKeyPressBaseOctave (5);
+    keys.setBlackNoteLengthProportion (0.628f);
+    keys.setWantsKeyboardFocus (true);
+    keys.addMouseListener (this, false);
+    addAndMakeVisible (keys);
+
+    pictures = std::make_unique<Pictures> (*this);
+    keys.addAndMakeVisible (*pictures);
+}
+
+KeyboardCustom::~KeyboardCustom()
+{
+    keys.removeMouseListener (this);
+}
+
+void KeyboardCustom::resized()
+{
+    keys.setBounds (getLocalBounds());
+    pictures->setBounds (keys.getLocalBounds());
 }
 
 bool KeyboardCustom::isKeyDown (int note) const noexcept
@@ -50,13 +83,13 @@ bool KeyboardCustom::isKeyDown (int note) const noexcept
 juce::Rectangle<float> KeyboardCustom::blackKeyArea (int note) const noexcept
 {
     const auto octaveX = [] (int n) { return (float) ((n - lowestNote) / 12) * octaveWidth; };
-    const float x = octaveX (note) + blackOffsets[blackIndex (note % 12)] - octaveX (getLowestVisibleKey());
+    const float x = octaveX (note) + blackOffsets[blackIndex (note % 12)] - octaveX (keys.getLowestVisibleKey());
     return { x, 0.0f, 27.0f, 0.628f * (float) getHeight() };
 }
 
-void KeyboardCustom::paint (juce::Graphics& g)
+void KeyboardCustom::Pictures::paint (juce::Graphics& g)
 {
-    g.fillAll (findColour (whiteNoteColourId));
+    g.fillAll (owner.keys.findColour (juce::MidiKeyboardComponent::whiteNoteColourId));
     g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
 
     static constexpr int whiteIndex[12] = { 0, -1, 1, -1, 2, 3, -1, 4, -1, 5, -1, 6 };
@@ -66,12 +99,12 @@ void KeyboardCustom::paint (juce::Graphics& g)
         if (isBlack (note))
             continue;
 
-        const auto area = getRectangleForKey (note);
+        const auto area = owner.keys.getRectangleForKey (note);
         const auto& picture = whiteKeys[note == highestNote ? 7 : whiteIndex[note % 12]];
         g.setOpacity (1.0f); // images take the alpha of the last colour set
         g.drawImage (picture, area, juce::RectanglePlacement::stretchToFit);
         g.setColour (juce::Colour (0x44111111));
-        g.fillRect (area.withHeight (area.getHeight() * (isKeyDown (note) ? 0.29f : 0.28f)));
+        g.fillRect (area.withHeight (area.getHeight() * (owner.isKeyDown (note) ? 0.29f : 0.28f)));
     }
 
     for (int note = lowestNote; note <= highestNote; ++note)
@@ -79,18 +112,21 @@ void KeyboardCustom::paint (juce::Graphics& g)
         if (! isBlack (note))
             continue;
 
-        const auto area = blackKeyArea (note);
+        const auto area = owner.blackKeyArea (note);
         g.setOpacity (1.0f);
         g.drawImage (blackKeys[blackIndex (note % 12)], area, juce::RectanglePlacement::stretchToFit);
         g.setColour (juce::Colour (0xaa111111));
-        g.fillRect (area.withHeight (area.getHeight() * (isKeyDown (note) ? 0.35f : 0.32f)));
+        g.fillRect (area.withHeight (area.getHeight() * (owner.isKeyDown (note) ? 0.35f : 0.32f)));
     }
 }
 
 void KeyboardCustom::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
-    // Scrolling belongs to the panel, not to the keyboard's range.
-    juce::Component::mouseWheelMove (e, wheel);
+    // Scrolling belongs to the panel, not to the keyboard's range: the keys scrolled
+    // on the wheel (they handle it before their listeners), so put them back.
+    keys.setLowestVisibleKey (lowestNote);
+    if (auto* parent = getParentComponent())
+        parent->mouseWheelMove (e.getEventRelativeTo (parent), wheel);
 }
 
 } // namespace korvane

@@ -8,26 +8,40 @@ namespace korvane
 /** The on-screen keyboard, notes 48 to 96, drawn from the key pictures. It plays
     into the processor's keyboard state and lights the keys of notes on any
     channel; with focus, the computer keys a w s e d f t g y h u j k o l p ; play
-    notes 60 to 76. */
-class KeyboardCustom : public juce::MidiKeyboardComponent
+    notes 60 to 76.
+
+    The playing is JUCE's keyboard component, held rather than derived from: it
+    listens to the state, which the audio thread calls, from inside its own
+    constructor, so a derived class would still be setting itself up (and later
+    taking itself down) while the audio thread calls it. The pictures are drawn by
+    a child over it, which every repaint of a key repaints too. */
+class KeyboardCustom : public juce::Component
 {
 public:
     explicit KeyboardCustom (juce::MidiKeyboardState& state);
-
-    void paint (juce::Graphics& g) override;
-    void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
+    ~KeyboardCustom() override;
 
     static constexpr int lowestNote = 48, highestNote = 96;
 
     /** Whether note is held on any of the 16 channels. */
     bool isKeyDown (int note) const noexcept;
 
+    juce::Rectangle<float> getRectangleForKey (int note) const { return keys.getRectangleForKey (note); }
+
     /** Where a black key is drawn (its x follows the key pictures' own spacing). */
     juce::Rectangle<float> blackKeyArea (int note) const noexcept;
 
+    juce::MidiKeyboardComponent& getKeys() noexcept { return keys; }
+
+    void resized() override;
+    void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
+
 private:
+    class Pictures;
+
     juce::MidiKeyboardState& keyboardState;
-    juce::Image whiteKeys[8], blackKeys[5];
+    juce::MidiKeyboardComponent keys;
+    std::unique_ptr<Pictures> pictures;
 };
 
 } // namespace korvane

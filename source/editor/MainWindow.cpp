@@ -56,6 +56,7 @@ MainWindow::MainWindow (EditorConnection& c)
 
     applyWindowSize (connection.getSetting (setting::windowSize));
 
+    notesReleasedSeen = connection.getNotesReleasedCount();
     connection.getUserMessages().setPresenter ([this] (const UserMessages::Message& m) { present (m); });
     updatePolling();
 }
@@ -248,6 +249,16 @@ void MainWindow::refreshFromProcessor()
 {
     if (topSection != nullptr && topSection->shownProgram != connection.getCurrentProgram())
         topSection->refreshProgramDisplay ({});
+
+    // Notes the processor released wholesale no longer hold their keys down.
+    const auto released = connection.getNotesReleasedCount();
+    if (released != notesReleasedSeen)
+    {
+        notesReleasedSeen = released;
+        connection.getKeyboardState().reset();
+        if (mainSection != nullptr)
+            mainSection->getKeyboard().repaint();
+    }
 
     refreshControls();
 }

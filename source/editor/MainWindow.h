@@ -86,6 +86,7 @@ private:
     InnerDialog dialog;
     QarnAboutScreen aboutScreen;
     CContextCall contextCall;
+    std::uint32_t notesReleasedSeen = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
 };

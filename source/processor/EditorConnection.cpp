@@ -141,6 +141,11 @@ bool EditorConnection::saveMidiMap (const juce::File& file) { return processor.s
 
 juce::MidiKeyboardState& EditorConnection::getKeyboardState() noexcept { return processor.keyboardState; }
 
+std::uint32_t EditorConnection::getNotesReleasedCount() const noexcept
+{
+    return processor.notesReleasedCount.load (std::memory_order_relaxed);
+}
+
 int EditorConnection::readScope (float* dest, int capacity, bool& silent)
 {
     const juce::ScopedTryLock lock (processor.processLock);

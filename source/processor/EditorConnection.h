@@ -2,6 +2,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <cstdint>
+
 #include "engine/ParameterInfo.h"
 #include "library/GlobalSettings.h"
 #include "library/MidiMap.h"
@@ -105,6 +107,9 @@ public:
     bool saveMidiMap (const juce::File& file);
 
     juce::MidiKeyboardState& getKeyboardState() noexcept;
+
+    /** Grows each time the processor releases all sounding notes at once. */
+    std::uint32_t getNotesReleasedCount() const noexcept;
 
     /** Copies the newest output samples (up to capacity) for the oscilloscope and
         meter. Returns the number copied, 0 with silent set when the last block was

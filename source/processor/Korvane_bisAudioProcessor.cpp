@@ -63,6 +63,8 @@ Korvane_bisAudioProcessor::Korvane_bisAudioProcessor (EditorFactory factory)
     library->initialise();
     setCurrentProgram (0);
 
+    // From here on, the host has seen the parameters and must hear of program changes again.
+    constructed = true;
     engineRebuilding = false;
 }
 

@@ -75,6 +75,11 @@ public:
 
     juce::MidiKeyboardState keyboardState;
 
+    /** Counts the times the processor released every sounding note at once
+        (controller 120, a change of MIDI channel), so the on-screen keyboard can
+        let go of the keys it still shows down. */
+    std::atomic<std::uint32_t> notesReleasedCount { 0 };
+
     /** Held for the whole of every block; the editor takes it to read scopeBuffer. */
     juce::CriticalSection processLock;
 
@@ -220,6 +225,7 @@ private:
     // Tells the host every parameter value again after the plug-in changed them
     // itself, once the host's own call has returned.
     MessageThreadCall hostParameterSync { [this] { announceAllParameters(); } };
+    bool constructed = false; // set at the end of the constructor, on the message thread
 
     std::unique_ptr<korvane::ProgramLibrary> library;
 

@@ -10,7 +10,10 @@ void Korvane_bisAudioProcessor::handleController (int controller, int value, int
     midiMap.learn (controller, channel);
 
     if (controller == 120)
+    {
         engine->allNotesOff();
+        notesReleasedCount.fetch_add (1, std::memory_order_relaxed);
+    }
 
     // Controller 64 is always the sustain pedal, even when a parameter is bound to it.
     if (controller == 64)

@@ -102,7 +102,9 @@ void Korvane_bisAudioProcessor::announcePlan (const korvane::ProgramPlan& plan)
         p.sendValueChangedMessageToListeners ((float) step.midiValue / (float) p.getMaxValue());
     }
 
-    hostParameterSync.callLater();
+    // Not for the first program (see announceProgramChange).
+    if (constructed)
+        hostParameterSync.callLater();
 }
 
 void Korvane_bisAudioProcessor::announceAllParameters()
@@ -120,5 +122,8 @@ void Korvane_bisAudioProcessor::announceProgramChange()
 {
     // Answering a display change makes JUCE's VST3 wrapper build strings, so a
     // change made from within a block reaches the host from the message thread.
-    hostDisplayUpdate.call();
+    // The first program, applied while the processor is being built, has no host
+    // display to update yet (and the wrapper is still adding its listeners).
+    if (constructed)
+        hostDisplayUpdate.call();
 }

@@ -21,6 +21,8 @@ void Korvane_bisAudioProcessor::changeSetting (int index, int value)
     if (engine != nullptr)
         for (int note = 48; note <= 96; ++note)
             engine->noteOff (note);
+
+    notesReleasedCount.fetch_add (1, std::memory_order_relaxed);
 }
 
 void Korvane_bisAudioProcessor::loadSettings()

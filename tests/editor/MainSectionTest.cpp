@@ -5,6 +5,7 @@
 #include "editor/LevelMeter.h"
 #include "editor/LfoRateText.h"
 #include "editor/MainSectionControls.h"
+#include "library/GlobalSettings.h"
 
 namespace korvane::test
 {
@@ -201,6 +202,28 @@ TEST_F (SynthPanel, KeyboardPlaysIntoTheProcessorAndShowsIncomingNotes)
     state.noteOn (9, 64, 0.8f);
     EXPECT_TRUE (keyboard.isKeyDown (64));
     state.noteOff (9, 64, 0.0f);
+    EXPECT_FALSE (keyboard.isKeyDown (64));
+}
+
+TEST_F (SynthPanel, KeysLetGoWhenTheProcessorReleasesAllNotes)
+{
+    auto& keyboard = panel().getKeyboard();
+    auto& state = processor->keyboardState;
+
+    state.noteOn (1, 60, 0.8f);
+    ASSERT_TRUE (keyboard.isKeyDown (60));
+    processor->changeSetting (setting::midiChannel, 5); // the notes of the old channel are released
+    pumpMessages (3 * MainWindow::pollIntervalMs);
+    EXPECT_FALSE (keyboard.isKeyDown (60));
+
+    // Controller 120 in a block, on the new channel.
+    state.noteOn (1, 64, 0.8f);
+    processor->prepareToPlay (44100.0, 256);
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::controllerEvent (5, 120, 0), 0);
+    processor->processBlock (buffer, midi);
+    pumpMessages (3 * MainWindow::pollIntervalMs);
     EXPECT_FALSE (keyboard.isKeyDown (64));
 }
 
