@@ -46,7 +46,7 @@ cmake -S . -B "$tsan_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_S
 cmake --build "$tsan_dir" -j "$jobs" --target korvane_tests korvane_host_tests
 
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsan-juce.supp"
-"$tsan_dir/tests/korvane_tests" --gtest_filter='Concurrency*'
+"$tsan_dir/tests/korvane_tests" --gtest_filter='Concurrency*:RealtimeSafety*'
 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
     "$tsan_dir/tests/korvane_host_tests" --gtest_filter='HostLifecycle.*Thread*:HostLifecycle.*WhileProcessing*'
 

@@ -199,12 +199,10 @@ private:
 // whatever the host throws at it; run on an audio thread of its own while the
 // message loop runs, as in a host, so that calls which only allocate on a thread
 // other than the message thread (posting a message, for one) show up. Program
-// changes still reach the host, from the message thread.
+// changes still reach the host, from the message thread. Sanitizer builds count
+// nothing but still run it, for ThreadSanitizer to watch the two threads.
 TEST (RealtimeSafety, ProcessBlockNeverAllocatesOrTouchesFiles)
 {
-    if (! ScopedAllocationCounter::isAvailable())
-        GTEST_SKIP() << "allocation counting is unavailable in sanitizer builds";
-
     const unsigned seed = testSeed();
     std::cout << "seed " << seed << " (set KORVANE_TEST_SEED to replay)" << std::endl;
 
