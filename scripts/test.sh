@@ -26,16 +26,17 @@ if [ "${KORVANE_SKIP_SANITIZERS:-0}" = "1" ]; then
 fi
 
 # AddressSanitizer with UndefinedBehaviorSanitizer, built with clang so that the
-# libFuzzer targets come from the same build: the unit tests, then a short run
-# of every fuzzer on its seed corpus.
+# libFuzzer targets come from the same build: the unit tests, the editor in its
+# window, then a short run of every fuzzer on its seed corpus.
 asan_dir="${build_dir}-asan"
 CC=clang CXX=clang++ cmake -S . -B "$asan_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DKORVANE_SANITIZER=address -DKORVANE_BUILD_FUZZERS=ON -DKORVANE_BUILD_TESTS=ON
-cmake --build "$asan_dir" -j "$jobs" --target korvane_tests korvane_fuzzers
+cmake --build "$asan_dir" -j "$jobs" --target korvane_tests korvane_editor_tests korvane_fuzzers
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$asan_dir/tests/korvane_tests"
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$asan_dir/tests/editor/korvane_editor_tests"
 bash scripts/fuzz-smoke.sh "$asan_dir" "${KORVANE_FUZZ_SECONDS:-15}"
 
 # ThreadSanitizer: the tests where the audio thread renders while other threads
