@@ -68,14 +68,20 @@ TEST_F (ProgramListWindow, BankPagesShowEveryEntryInItsPlace)
     EXPECT_EQ (entry (127).getBounds().getPosition(), juce::Point<int> (908, 567));
     EXPECT_EQ (entry (5).getText(), "005: " + bankName (5));
     EXPECT_EQ (entry (5).getName(), "Entry_5");
+    ASSERT_NE (bankName (0), list().currentName);
+    EXPECT_EQ (entry (0).findColour (juce::Label::backgroundColourId), juce::Colour (0xff47432c));  // even column
+    EXPECT_EQ (entry (16).findColour (juce::Label::backgroundColourId), juce::Colour (0xff2b291b)); // odd column
 
     processor->selectBank (ProgramList::userBank);
     pumpMessages (200);
     EXPECT_EQ (list().getTitle(), "PROGRAM LIST : -USER Sounds : Your Presets");
     EXPECT_EQ (list().getTitleColour(), juce::Colour (0xff55ff00));
     EXPECT_EQ (list().getDeleteArea(), juce::Rectangle<int> (910, 98, 102, 34));
-    // A fresh user bank holds Init programs, drawn in grey.
+    // A fresh user bank holds Init programs, drawn in grey; those named as the
+    // current program ("Init Program") are all highlighted.
     EXPECT_EQ (entry (100).findColour (juce::Label::textColourId), juce::Colour (0xff555555));
+    EXPECT_EQ (list().currentName, bankName (100));
+    EXPECT_EQ (entry (100).findColour (juce::Label::backgroundColourId), juce::Colour (0xff918b43));
 }
 
 TEST_F (ProgramListWindow, AClickChoosesAProgramAndClosesTheList)

@@ -200,6 +200,37 @@ TEST_F (TopBar, ExportAndImportGoThroughTheChooserAndReport)
     bar().importProgram();
     EXPECT_FALSE (dialog.isOpen());
 
+    // An export into a folder that cannot exist fails and says so.
+    chooser.answer = juce::File ("/proc/korvane-no-such-folder/mine");
+    bar().exportProgram();
+    EXPECT_EQ (dialog.getMessageLabel().getText(), "There was an error trying to write the requested file.");
+    dialog.close (1);
+
+    folder.deleteRecursively();
+}
+
+TEST_F (TopBar, FxpFilesImportOnlyWithTheirIdentifier)
+{
+    ChooserRecorder chooser;
+    auto& dialog = window().getDialog();
+    const juce::File corpus (KORVANE_FXP_CORPUS);
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("korvane-fxp-" + juce::Uuid().toString());
+    folder.createDirectory();
+
+    struct Case { const char* seed; const char* message; };
+    for (const Case c : { Case { "typical", "FXP imported correctly." }, Case { "wrong-identifier", "FXP failed to load." } })
+    {
+        SCOPED_TRACE (c.seed);
+        const auto fxp = folder.getChildFile (juce::String (c.seed) + ".fxp");
+        ASSERT_TRUE (corpus.getChildFile (c.seed).copyFileTo (fxp));
+        const auto folderBefore = bar().lastProgramFolder;
+        chooser.answer = fxp;
+        bar().importProgram();
+        EXPECT_EQ (dialog.getMessageLabel().getText(), c.message);
+        EXPECT_EQ (bar().lastProgramFolder, folderBefore); // an FXP leaves the folder as it was
+        dialog.close (1);
+    }
+
     folder.deleteRecursively();
 }
 
