@@ -10,7 +10,7 @@ namespace
     constexpr const char* instrumentType = "\ta lv2:Plugin , lv2:InstrumentPlugin ;";
 
     // The two classes as lv2core.ttl has them (equal statements merge when a host
-    // has the specification too).
+    // has LV2's core bundle too).
     constexpr const char* classDeclarations =
         "\n"
         "lv2:GeneratorPlugin\n"

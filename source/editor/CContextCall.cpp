@@ -20,7 +20,6 @@ void CContextCall::mouseUp (const juce::MouseEvent& e)
         return;
 
     juce::SystemClipboard::copyTextToClipboard (text);
-    lastCopied = text;
 
     const juce::String message = juce::String ("The tooltip text has been saved in the clipboard memory. "
                                                "After you click [OK], we try to open ")

@@ -16,14 +16,9 @@ public:
 
     void mouseUp (const juce::MouseEvent& e) override;
 
-    /** The text it put on the clipboard last (for the window's own checks). */
-    const juce::String& getLastCopiedText() const noexcept { return lastCopied; }
-
     static constexpr int minimumPressMs = 16;
 
 private:
-    juce::String lastCopied;
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CContextCall)
 };
 

@@ -31,8 +31,6 @@ public:
     /** Where a black key is drawn (its x follows the key pictures' own spacing). */
     juce::Rectangle<float> blackKeyArea (int note) const noexcept;
 
-    juce::MidiKeyboardComponent& getKeys() noexcept { return keys; }
-
     void resized() override;
     void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
 

@@ -57,9 +57,7 @@ public:
     juce::Component* getControl (int index) const noexcept { return controls[(size_t) index].get(); }
     juce::Label& getLfoReadout() noexcept { return lfoReadout; }
     ImgToggleButton& getLamp (int which) noexcept { return which == 0 ? *sustainLamp : *delayLamp; }
-    juce::Slider& getMeter() noexcept { return meter; }
     KeyboardCustom& getKeyboard() noexcept { return keyboard; }
-    Oscilloscope& getOscilloscope() noexcept { return oscilloscope; }
 
     /** Runs the scope and meter feed while the panel can be seen, and stops it otherwise. */
     void updateTimer();

@@ -64,7 +64,6 @@ public:
     SettingsPanel* getSettingsPanel() noexcept { return settingsPanel.get(); }
     InnerDialog& getDialog() noexcept { return dialog; }
     QarnAboutScreen& getAboutScreen() noexcept { return aboutScreen; }
-    CContextCall& getContextCall() noexcept { return contextCall; }
 
     /** One refresh of the poll (the timer calls it every 50 ms). */
     void refreshFromProcessor();

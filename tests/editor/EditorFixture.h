@@ -9,24 +9,10 @@
 #include "editor/PluginEditor.h"
 #include "library/DataFolder.h"
 #include "processor/Korvane_bisAudioProcessor.h"
-
-namespace juce
-{
-    // JUCE's own step of the message loop (its public loop needs modal loops).
-    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
+#include "support/MessagePump.h"
 
 namespace korvane::test
 {
-
-/** Runs this (the message) thread's loop for about the given time. */
-inline void pumpMessages (int milliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-    while (juce::Time::getMillisecondCounter() < end)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-}
 
 /** Records what the host hears of parameter changes and gestures. */
 struct HostRecorder : juce::AudioProcessorListener

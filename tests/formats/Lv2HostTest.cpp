@@ -131,7 +131,7 @@ TEST_F (Lv2Host, NotesKeepTheirSampleOffsetsAtEveryBlockSize)
     });
 }
 
-// A host with nothing but the plug-in's own bundle (no LV2 specification
+// A host with nothing but the plug-in's own bundle (none of LV2's own
 // bundles, as on a stock install of some hosts) must still see an instrument:
 // its class from the manifest, no audio input, two audio outputs. A small lilv
 // host, from the lilv that JUCE's hosting carries.

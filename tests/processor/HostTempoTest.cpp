@@ -4,26 +4,13 @@
 #include <limits>
 
 #include "support/ProcessorHarness.h"
+#include "support/TempoPlayHead.h"
 
 using korvane::test::ProcessorHarness;
 namespace param = korvane::param;
 
 namespace
 {
-
-/** A host play head reporting whatever tempo the test sets. */
-struct FixedTempoPlayHead : juce::AudioPlayHead
-{
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setBpm (bpm);
-        info.setIsPlaying (true);
-        return info;
-    }
-
-    double bpm = 120.0;
-};
 
 void setParameter (Korvane_bisAudioProcessor& p, int index, int value)
 {
@@ -49,7 +36,7 @@ TEST (HostTempo, BadTempiKeepTheLastGoodOneAndTheOutputFinite)
         {
             SCOPED_TRACE (testing::Message() << "tempo " << bad << ", LFO wave " << wave);
             ProcessorHarness h;
-            FixedTempoPlayHead playHead;
+            korvane::test::TempoPlayHead playHead;
             playHead.bpm = 97.0;
             h.processor->setPlayHead (&playHead);
 
@@ -91,7 +78,7 @@ TEST (HostTempo, BadTempiKeepTheLastGoodOneAndTheOutputFinite)
 TEST (HostTempo, LargestFiniteTempoIsTakenAndStaysFinite)
 {
     ProcessorHarness h;
-    FixedTempoPlayHead playHead;
+    korvane::test::TempoPlayHead playHead;
     playHead.bpm = (double) std::numeric_limits<float>::max();
     h.processor->setPlayHead (&playHead);
 

@@ -8,25 +8,12 @@
 
 #include "support/AllocationCounter.h"
 #include "support/ProcessorHarness.h"
+#include "support/TempoPlayHead.h"
 
 using korvane::test::ScopedAllocationCounter;
 
 namespace
 {
-
-/** A host play head whose tempo the test changes between blocks. */
-struct TempoPlayHead : juce::AudioPlayHead
-{
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setBpm (bpm);
-        info.setIsPlaying (true);
-        return info;
-    }
-
-    double bpm = 120.0;
-};
 
 unsigned testSeed()
 {
@@ -125,7 +112,7 @@ private:
     {
         auto pick = [this] (int lo, int hi) { return std::uniform_int_distribution<int> (lo, hi) (rng); };
         const int sizes[] = { 1, 2, 3, 16, 64, 100, 256, 512, 1000, 2048, 4096 };
-        TempoPlayHead playHead;
+        korvane::test::TempoPlayHead playHead;
         processor.setPlayHead (&playHead);
 
         juce::AudioBuffer<float> buffer (2, 4096);

@@ -49,9 +49,9 @@ const std::vector<SkinImageSpec>& skinCatalogue()
 
 const SkinImageSpec* findSpec (const juce::String& fileName)
 {
-    for (auto& spec : skinCatalogue())
-        if (fileName == spec.fileName)
-            return &spec;
+    for (auto& entry : skinCatalogue())
+        if (fileName == entry.fileName)
+            return &entry;
     return nullptr;
 }
 }

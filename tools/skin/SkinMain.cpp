@@ -23,18 +23,18 @@ bool writePng (const juce::Image& image, const juce::File& file)
 
 int writeSkin (const juce::File& folder)
 {
-    for (auto& spec : skin::skinCatalogue())
+    for (auto& entry : skin::skinCatalogue())
     {
-        const auto image = spec.draw();
-        if (image.getWidth() != spec.width || image.getHeight() != spec.height)
+        const auto image = entry.draw();
+        if (image.getWidth() != entry.width || image.getHeight() != entry.height)
         {
-            std::cerr << spec.fileName << ": drawn at " << image.getWidth() << " x " << image.getHeight()
-                      << " instead of " << spec.width << " x " << spec.height << "\n";
+            std::cerr << entry.fileName << ": drawn at " << image.getWidth() << " x " << image.getHeight()
+                      << " instead of " << entry.width << " x " << entry.height << "\n";
             return 1;
         }
-        if (! writePng (image, folder.getChildFile (spec.fileName)))
+        if (! writePng (image, folder.getChildFile (entry.fileName)))
         {
-            std::cerr << "cannot write " << folder.getChildFile (spec.fileName).getFullPathName() << "\n";
+            std::cerr << "cannot write " << folder.getChildFile (entry.fileName).getFullPathName() << "\n";
             return 1;
         }
     }
