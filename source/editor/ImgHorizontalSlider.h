@@ -2,13 +2,15 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "MenuAwareSlider.h"
+
 namespace korvane
 {
 
 /** A horizontal slider that draws only its thumb image; the panel artwork behind
     it shows the track. The owner sets the thumb, the travel (width minus thumb
     width) and a drag sensitivity equal to the travel. */
-class ImgHorizontalSlider : public juce::Slider
+class ImgHorizontalSlider : public MenuAwareSlider
 {
 public:
     ImgHorizontalSlider();

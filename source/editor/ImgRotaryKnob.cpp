@@ -37,7 +37,7 @@ void ImgRotaryKnob::paint (juce::Graphics& g)
 
 void ImgRotaryKnob::mouseDown (const juce::MouseEvent& e)
 {
-    juce::Slider::mouseDown (e);
+    MenuAwareSlider::mouseDown (e);
 
     if (! isSwitch() || e.getNumberOfClicks() > 1 || ! e.mods.isLeftButtonDown() || e.mods.isPopupMenu())
         return;

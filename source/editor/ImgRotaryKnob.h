@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "ImageStrip.h"
+#include "MenuAwareSlider.h"
 
 namespace korvane
 {
@@ -10,7 +11,7 @@ namespace korvane
 /** A knob drawn from an image strip, the frame chosen by the value. Strips of at
     most seven frames are switches: a single left click steps to the next position,
     wrapping to the first. */
-class ImgRotaryKnob : public juce::Slider
+class ImgRotaryKnob : public MenuAwareSlider
 {
 public:
     ImgRotaryKnob (const juce::Image& strip, int numFrames, bool drawDot);

@@ -30,8 +30,9 @@ void MainSection::Oscilloscope::timerCallback()
 }
 
 //==============================================================================
-MainSection::MainSection (EditorConnection& c)
+MainSection::MainSection (EditorConnection& c, juce::Component* menu)
     : connection (c),
+      contextMenu (menu),
       background (getSkinImage (SkinImage::panelBackground)),
       keyboard (c.getKeyboardState())
 {
@@ -108,6 +109,8 @@ void MainSection::createControls()
         }
 
         control->setComponentID (row.id);
+        if (contextMenu != nullptr)
+            control->addMouseListener (contextMenu, false);
         if (auto* tip = dynamic_cast<juce::SettableTooltipClient*> (control.get()))
             tip->setTooltip (korvane::getHelpText (row.id));
         addAndMakeVisible (*control);

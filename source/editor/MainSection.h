@@ -42,7 +42,8 @@ public:
         bool fresh = false;
     };
 
-    MainSection (EditorConnection& connection);
+    /** contextMenu, if given, listens to the mouse on every parameter control. */
+    MainSection (EditorConnection& connection, juce::Component* contextMenu);
     ~MainSection() override;
 
     void paint (juce::Graphics& g) override;
@@ -92,6 +93,7 @@ private:
     void setScopeRunning (bool shouldRun);
 
     EditorConnection& connection;
+    juce::Component* const contextMenu;
     LookAndFeel_VR lookAndFeel;
     juce::Image background;
 

@@ -16,7 +16,11 @@ MainWindow::MainWindow (EditorConnection& c)
     setSize (baseWidth, baseHeight);
     tooltipWindow.setShowTips (connection.getSetting (setting::showTooltips) > 0);
 
-    mainSection = std::make_unique<MainSection> (connection);
+    contextMenu = std::make_unique<CContextMenu> (connection);
+    contextMenu->setBounds (0, 0, baseWidth, baseHeight);
+    addChildComponent (*contextMenu);
+
+    mainSection = std::make_unique<MainSection> (connection, contextMenu.get());
     mainSection->setBounds (0, 0, baseWidth, baseHeight);
     addAndMakeVisible (*mainSection);
     mainSection->onAboutRequest = [this] { showAbout(); };
@@ -261,6 +265,9 @@ void MainWindow::refreshFromProcessor()
     }
 
     refreshControls();
+
+    if (contextMenu != nullptr)
+        contextMenu->refreshLearnStatus();
 }
 
 // The sustain and delay repeat lamps light while their knob sits at 0.

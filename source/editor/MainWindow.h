@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "CContextCall.h"
+#include "CContextMenu.h"
 #include "Cheatsheet.h"
 #include "EditorTooltips.h"
 #include "InnerDialog.h"
@@ -62,6 +63,7 @@ public:
     TopSection* getTopSection() noexcept { return topSection.get(); }
     ProgramList* getProgramList() noexcept { return programList.get(); }
     SettingsPanel* getSettingsPanel() noexcept { return settingsPanel.get(); }
+    CContextMenu& getContextMenu() noexcept { return *contextMenu; }
     InnerDialog& getDialog() noexcept { return dialog; }
     QarnAboutScreen& getAboutScreen() noexcept { return aboutScreen; }
 
@@ -78,6 +80,7 @@ private:
     myToolTipWindow tooltipWindow;
     Cheatsheet cheatsheet;
     EditorConnection& connection;
+    std::unique_ptr<CContextMenu> contextMenu; // outlives the controls it listens to
     std::unique_ptr<TopSection> topSection;
     std::unique_ptr<MainSection> mainSection;
     std::unique_ptr<SettingsPanel> settingsPanel;

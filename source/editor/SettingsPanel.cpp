@@ -1,5 +1,6 @@
 #include "SettingsPanel.h"
 
+#include "MidiMapDialogs.h"
 #include "QarnRockerSwitch.h"
 #include "library/GlobalSettings.h"
 
@@ -157,21 +158,11 @@ int SettingsPanel::selectedRow() const
 
 void SettingsPanel::confirm (const juce::String& title, const juce::String& question, std::function<void()> action)
 {
-    juce::Component::SafePointer<SettingsPanel> self (this);
-    juce::AlertWindow::showAsync (juce::MessageBoxOptions()
-                                      .withIconType (juce::MessageBoxIconType::QuestionIcon)
-                                      .withTitle (title)
-                                      .withMessage (question)
-                                      .withButton ("YES")
-                                      .withButton ("NO")
-                                      .withAssociatedComponent (this),
-                                  [self, action] (int result)
-                                  {
-                                      if (self == nullptr || result != 1)
-                                          return;
-                                      action();
-                                      self->refreshMidiTable();
-                                  });
+    MidiMapDialogs::confirm (*this, title, question, [this, action]
+    {
+        action();
+        refreshMidiTable();
+    });
 }
 
 static void showNoSelection()
@@ -214,53 +205,12 @@ void SettingsPanel::allToDefault()
 
 void SettingsPanel::importMap()
 {
-    FileChoosing::Request request;
-    request.title = "Open file...";
-    request.initial = juce::File::getCurrentWorkingDirectory();
-    request.patterns = "*";
-    request.native = false;
-
-    juce::Component::SafePointer<SettingsPanel> self (this);
-    fileChooser.choose (request, [self] (const juce::File& chosen)
-    {
-        if (self == nullptr || chosen == juce::File())
-            return;
-
-        const bool loaded = self->onLoadMidiMap != nullptr && self->onLoadMidiMap (chosen);
-        if (! loaded)
-            juce::AlertWindow::showAsync (juce::MessageBoxOptions()
-                                              .withIconType (juce::MessageBoxIconType::WarningIcon)
-                                              .withTitle ("MIDI Map")
-                                              .withMessage ("This file does not contain a valid MIDI map")
-                                              .withButton ("Ouch..."),
-                                          nullptr);
-        self->refreshMidiTable();
-    });
+    MidiMapDialogs::load (*this, fileChooser, onLoadMidiMap, [this] { refreshMidiTable(); });
 }
 
 void SettingsPanel::exportMap()
 {
-    FileChoosing::Request request;
-    request.save = true;
-    request.title = "Save as...";
-    request.initial = juce::File::getCurrentWorkingDirectory().getChildFile ("MidiMap.xml");
-    request.patterns = "*";
-    request.native = false;
-
-    juce::Component::SafePointer<SettingsPanel> self (this);
-    fileChooser.choose (request, [self] (const juce::File& chosen)
-    {
-        if (self == nullptr || chosen == juce::File() || self->onSaveMidiMap == nullptr)
-            return;
-
-        if (! self->onSaveMidiMap (chosen))
-            juce::AlertWindow::showAsync (juce::MessageBoxOptions()
-                                              .withIconType (juce::MessageBoxIconType::WarningIcon)
-                                              .withTitle ("MIDI Map")
-                                              .withMessage ("The MIDI map could not be written to " + chosen.getFullPathName())
-                                              .withButton ("OK"),
-                                          nullptr);
-    });
+    MidiMapDialogs::save (*this, fileChooser, onSaveMidiMap);
 }
 
 bool SettingsPanel::keyPressed (const juce::KeyPress& key, juce::Component*)

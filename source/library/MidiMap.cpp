@@ -132,6 +132,7 @@ void MidiMap::learn (int controller, int channel) noexcept
     auto& m = mappings[(size_t) target];
     m.controller = controller;
     m.channel = channel;
+    learnCount.fetch_add (1);
 }
 
 //==============================================================================

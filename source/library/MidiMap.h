@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 
 #include "engine/ParameterInfo.h"
 
@@ -83,6 +84,10 @@ public:
         Audio thread. */
     void learn (int controller, int channel) noexcept;
 
+    /** Grows with every controller message learnt, so a watcher can tell a binding
+        just received from the one the parameter had before its learn began. */
+    std::uint32_t getLearnCount() const noexcept { return learnCount.load(); }
+
     //==============================================================================
     /** The parameter value 0..127 that controller value gives under a binding with
         this min and max, or -1 when min equals max (such a binding stops the
@@ -126,6 +131,7 @@ private:
 
     std::array<AtomicMapping, numParameters> mappings;
     std::atomic<int> learnTarget { -1 };
+    std::atomic<std::uint32_t> learnCount { 0 };
     MidiMapping learnBackup; // message thread only
 
     MidiMap (const MidiMap&) = delete;

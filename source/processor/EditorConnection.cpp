@@ -110,6 +110,17 @@ TransferOutcome EditorConnection::importProgram (const juce::File& chosen) { ret
 
 int EditorConnection::getMidiLearnTarget() const noexcept { return processor.midiMap.getLearnTarget(); }
 
+std::uint32_t EditorConnection::getMidiLearnCount() const noexcept { return processor.midiMap.getLearnCount(); }
+
+void EditorConnection::beginMidiLearn (int index)
+{
+    if (isParameter (index))
+        processor.beginMidiLearn (index);
+}
+
+void EditorConnection::finishMidiLearn() { processor.finishMidiLearn(); }
+void EditorConnection::cancelMidiLearn() { processor.cancelMidiLearn(); }
+
 MidiMapping EditorConnection::getMidiMapping (int index) const noexcept
 {
     return isParameter (index) ? processor.midiMap.getMapping (index) : MidiMapping {};

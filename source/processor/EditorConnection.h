@@ -92,6 +92,15 @@ public:
 
     //==============================================================================
     int getMidiLearnTarget() const noexcept;
+    /** Grows with every controller message learnt (the learn window's status). */
+    std::uint32_t getMidiLearnCount() const noexcept;
+
+    /** MIDI learn of parameter index: the next controller messages bind it; finish
+        keeps what was learnt, cancel restores the binding it had at the start. */
+    void beginMidiLearn (int index);
+    void finishMidiLearn();
+    void cancelMidiLearn();
+
     MidiMapping getMidiMapping (int index) const noexcept;
     void setMidiMapping (int index, const MidiMapping& mapping) noexcept;
 

@@ -158,6 +158,23 @@ protected:
         pumpMessages (5);
     }
 
+    static juce::AlertWindow* findAlert()
+    {
+        for (int i = juce::Desktop::getInstance().getNumComponents(); --i >= 0;)
+            if (auto* alert = dynamic_cast<juce::AlertWindow*> (juce::Desktop::getInstance().getComponent (i)))
+                return alert;
+        return nullptr;
+    }
+
+    /** Answers the open alert or question box with its first (1) or second (0) button. */
+    void answer (int result)
+    {
+        auto* alert = findAlert();
+        ASSERT_NE (alert, nullptr);
+        alert->exitModalState (result);
+        pumpMessages (30);
+    }
+
     // Event times that always move on and leave a gap, so presses never chain into
     // double clicks unless a test asks for it.
     juce::int64 nextTime (int span)

@@ -79,14 +79,6 @@ struct PageRecorder
     juce::StringArray opened;
 };
 
-static juce::AlertWindow* findAlert()
-{
-    for (int i = juce::Desktop::getInstance().getNumComponents(); --i >= 0;)
-        if (auto* alert = dynamic_cast<juce::AlertWindow*> (juce::Desktop::getInstance().getComponent (i)))
-            return alert;
-    return nullptr;
-}
-
 using TranslationHint = EditorFixture;
 
 TEST_F (TranslationHint, ShiftCtrlClickHeldLongEnoughCopiesTheHelpTextAndOpensTheTranslator)

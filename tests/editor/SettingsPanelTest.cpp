@@ -17,23 +17,6 @@ protected:
     }
 
     SettingsPanel& panel() { return *window().getSettingsPanel(); }
-
-    static juce::AlertWindow* findAlert()
-    {
-        for (int i = juce::Desktop::getInstance().getNumComponents(); --i >= 0;)
-            if (auto* alert = dynamic_cast<juce::AlertWindow*> (juce::Desktop::getInstance().getComponent (i)))
-                return alert;
-        return nullptr;
-    }
-
-    /** Answers the open question box with its first (1) or second (0) button. */
-    void answer (int result)
-    {
-        auto* alert = findAlert();
-        ASSERT_NE (alert, nullptr);
-        alert->exitModalState (result);
-        pumpMessages (30);
-    }
 };
 
 TEST_F (SettingsPanelInWindow, SettingsTakeEffectAtOnce)

@@ -164,6 +164,7 @@ TEST (MidiMapLearn, LearnRebindsTheTargetAndCancelRestoresIt)
 
     map.learn (20, 3); // nothing to learn yet
     EXPECT_EQ (map.getMapping (param::glide), before);
+    EXPECT_EQ (map.getLearnCount(), 0u);
 
     map.beginLearn (param::glide);
     EXPECT_EQ (map.getLearnTarget(), param::glide);
@@ -171,6 +172,7 @@ TEST (MidiMapLearn, LearnRebindsTheTargetAndCancelRestoresIt)
     map.learn (20, 3);
     map.learn (21, 4);
     EXPECT_EQ (map.getMapping (param::glide), (MidiMapping { 21, 4, 10, 90 }));
+    EXPECT_EQ (map.getLearnCount(), 2u);
 
     map.cancelLearn();
     EXPECT_EQ (map.getLearnTarget(), -1);

@@ -1,0 +1,317 @@
+#include "EditorFixture.h"
+
+#include "editor/HelpTexts.h"
+
+namespace korvane::test
+{
+
+class ParameterMenu : public EditorFixture
+{
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        processor->prepareToPlay (44100.0, 256);
+        openEditor();
+        host.events.clear();
+    }
+
+    void TearDown() override
+    {
+        juce::PopupMenu::dismissAllActiveMenus();
+        FileChoosing::setOverride (nullptr);
+        EditorFixture::TearDown();
+    }
+
+    CContextMenu& menu() { return window().getContextMenu(); }
+    juce::Component& control (int index) { return *window().getMainSection()->getControl (index); }
+
+    /** Dismisses the menu a click opened; false when none was open. */
+    bool dismissMenu()
+    {
+        pumpMessages (30);
+        const bool wasOpen = juce::PopupMenu::dismissAllActiveMenus();
+        pumpMessages (30);
+        return wasOpen;
+    }
+
+    /** One block of the processor with controller cc on channel. */
+    void sendController (int cc, int channel)
+    {
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::controllerEvent (channel, cc, 64), 0);
+        processor->processBlock (buffer, midi);
+        pumpMessages (3 * MainWindow::pollIntervalMs);
+    }
+
+    static juce::StringArray itemTexts (const juce::PopupMenu& m)
+    {
+        juce::StringArray texts;
+        for (juce::PopupMenu::MenuItemIterator it (m); it.next();)
+        {
+            const auto& item = it.getItem();
+            if (item.isSectionHeader)
+                texts.add ("[" + item.text + "]");
+            else if (item.isSeparator)
+                texts.add ("-");
+            else if (item.customComponent != nullptr)
+                texts.add ("<" + juce::String (item.itemID) + ">");
+            else
+                texts.add (item.text + (item.itemID != 0 ? "=" + juce::String (item.itemID) : juce::String()));
+        }
+        return texts;
+    }
+
+    MidiLearnWindow& learnWindow()
+    {
+        auto* w = menu().getLearnWindow();
+        EXPECT_NE (w, nullptr);
+        return *w;
+    }
+};
+
+TEST_F (ParameterMenu, OnlyPopupClicksOnParameterControlsOpenItAndTheyMoveNothing)
+{
+    const auto before = processor->getQarnParameter (param::glide).getValue();
+
+    clickCentre (control (param::glide));
+    EXPECT_FALSE (dismissMenu()) << "a left click opens no menu";
+    host.events.clear();
+
+    // Right clicks on a knob, a toggle and a horizontal slider: a menu each, nothing moves.
+    for (int index : { param::glide, param::prsneq, param::boost })
+    {
+        clickCentre (control (index), {}, true);
+        EXPECT_TRUE (dismissMenu()) << "right click on " << parameterTable[index].id;
+    }
+    EXPECT_TRUE (host.events.empty());
+
+    // Ctrl is also the knobs' fine adjustment: a Ctrl-click without a drag opens the menu.
+    for (int index : { param::prsneq, param::glide })
+    {
+        const auto value = processor->getQarnParameter (index).getValue();
+        clickCentre (control (index), juce::ModifierKeys::ctrlModifier);
+        EXPECT_TRUE (dismissMenu()) << "Ctrl-click on " << parameterTable[index].id;
+        EXPECT_FLOAT_EQ (processor->getQarnParameter (index).getValue(), value);
+    }
+    host.events.clear();
+
+    // A right drag moves no knob and tells the host of no gesture.
+    {
+        const auto pos = inPeer (control (param::glide), control (param::glide).getLocalBounds().getCentre().toFloat());
+        const auto right = juce::ModifierKeys::rightButtonModifier;
+        auto t = nextTime (200);
+        mouseEvent (pos, right, t);
+        for (int i = 1; i <= 6; ++i)
+            mouseEvent (pos + juce::Point<float> (0.0f, -8.0f * (float) i), right, t + 20 * i);
+        mouseEvent (pos + juce::Point<float> (0.0f, -48.0f), {}, t + 160);
+        juce::ModifierKeys::currentModifiers = {};
+    }
+    EXPECT_TRUE (dismissMenu());
+    EXPECT_FLOAT_EQ (processor->getQarnParameter (param::glide).getValue(), before);
+    EXPECT_TRUE (host.events.empty());
+    EXPECT_EQ (processor->midiMap.getMapping (param::glide), MidiMap::defaultMapping (param::glide));
+
+    // The lamps carry no parameter id.
+    clickCentre (window().getMainSection()->getLamp (0), {}, true);
+    EXPECT_FALSE (dismissMenu());
+}
+
+TEST_F (ParameterMenu, ItemsShowTheBindingAsItWasWhenBuilt)
+{
+    const auto name = juce::String (parameterTable[param::glide].name);
+    ASSERT_GT (getHelpText ("glide").length(), 1);
+
+    processor->midiMap.setMapping (param::glide, MidiMap::unassigned);
+    EXPECT_EQ (itemTexts (menu().buildMenu (param::glide)).joinIntoString ("|"),
+               "[" + name + "]|<-1>|-|Start MIDI Learn=1|-|MIDI CC (Not assigned)|MIDI Channel (OMNI)|Min. Value (0)"
+               "|Max. Value (127)|-|Unassign this parameter=1001|Assign default values=1002|-"
+               "|Unassign all parameters=1003|Assign all to default=1004|-|Load MIDI Map from file=1005"
+               "|Save MIDI Map to file=1006");
+    EXPECT_EQ (menu().getHelpEntry()->helpText, getHelpText ("glide"));
+
+    processor->midiMap.setMapping (param::glide, { 20, 3, 10, 90 });
+    const auto learnt = itemTexts (menu().buildMenu (param::glide));
+    EXPECT_TRUE (learnt.contains ("MIDI CC (20)") && learnt.contains ("MIDI Channel (3)")
+                 && learnt.contains ("Min. Value (10)") && learnt.contains ("Max. Value (90)"))
+        << learnt.joinIntoString ("|");
+    EXPECT_EQ (menu().getControllerEntry()->getValue(), 20);
+    EXPECT_EQ (menu().getMaxEntry()->getValue(), 90);
+
+    EXPECT_TRUE (itemTexts (menu().buildMenu (param::lforate)).contains ("MIDI CC (1)"));
+
+    // The steppers keep to their ranges.
+    auto& controller = *menu().getControllerEntry()->slider;
+    controller.setValue (-20);
+    EXPECT_EQ (menu().getControllerEntry()->getValue(), -1);
+    EXPECT_EQ (menu().getChannelEntry()->slider->getMinimum(), 0.0);
+    EXPECT_EQ (menu().getChannelEntry()->slider->getMaximum(), 16.0);
+    EXPECT_EQ (menu().getMinEntry()->slider->getMaximum(), 127.0);
+
+    // Item colours: learn in red, the map's operations in olive.
+    for (juce::PopupMenu::MenuItemIterator it (menu().buildMenu (param::glide)); it.next();)
+    {
+        const auto& item = it.getItem();
+        if (item.itemID == CContextMenu::startLearn || item.itemID >= CContextMenu::unassignThis)
+        {
+            EXPECT_EQ (item.colour, juce::Colour (item.itemID == CContextMenu::startLearn ? 0xffee1100 : 0xff999900)) << item.text;
+        }
+    }
+}
+
+TEST_F (ParameterMenu, StepperEditsAreWrittenOnlyWhenTheMenuIsDismissed)
+{
+    const auto before = processor->midiMap.getMapping (param::glide);
+
+    clickCentre (control (param::glide), {}, true);
+    pumpMessages (30);
+    menu().getControllerEntry()->slider->setValue (7);
+    menu().getChannelEntry()->slider->setValue (2);
+    ASSERT_TRUE (dismissMenu());
+    EXPECT_EQ (processor->midiMap.getMapping (param::glide), (MidiMapping { 7, 2, before.min, before.max }));
+
+    // Choosing an item drops the edits: "NO" leaves the binding as it was.
+    const MidiMapping edited { 9, 4, 0, 127 };
+    menu().menuFinished (param::glide, CContextMenu::unassignThis, edited);
+    answer (0);
+    EXPECT_EQ (processor->midiMap.getMapping (param::glide), (MidiMapping { 7, 2, before.min, before.max }));
+}
+
+TEST_F (ParameterMenu, ResetsAskFirstAndActOnYes)
+{
+    struct Case { int item; const char* title; int index; MidiMapping afterYes; };
+    const Case cases[] = {
+        { CContextMenu::unassignThis, "Reset parameter?", param::glide, MidiMap::unassigned },
+        { CContextMenu::defaultThis, "Assign default values?", param::lforate, MidiMap::defaultMapping (param::lforate) },
+        { CContextMenu::unassignAll, "Reset whole map?", param::lforate, MidiMap::unassigned },
+        { CContextMenu::defaultAll, "Revert to default?", param::lforate, MidiMap::defaultMapping (param::lforate) },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.title);
+        const MidiMapping learnt { 42, 5, 1, 100 };
+        processor->midiMap.setMapping (c.index, learnt);
+
+        menu().menuFinished (c.index, c.item, {});
+        auto* alert = findAlert();
+        ASSERT_NE (alert, nullptr);
+        EXPECT_EQ (alert->getName(), c.title);
+        answer (0); // NO
+        EXPECT_EQ (processor->midiMap.getMapping (c.index), learnt);
+
+        menu().menuFinished (c.index, c.item, {});
+        answer (1); // YES
+        EXPECT_EQ (processor->midiMap.getMapping (c.index), c.afterYes);
+    }
+}
+
+TEST_F (ParameterMenu, MapFilesGoThroughTheChooserAndABadOneSaysOuch)
+{
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("korvane-menu-map-" + juce::Uuid().toString());
+    folder.createDirectory();
+    std::vector<FileChoosing::Request> requests;
+    juce::File chosen = folder.getChildFile ("map.xml");
+    FileChoosing::setOverride ([&] (const FileChoosing::Request& r, FileChoosing::Result result)
+    {
+        requests.push_back (r);
+        result (chosen);
+    });
+
+    processor->midiMap.setController (param::noise, 33);
+    menu().menuFinished (param::noise, CContextMenu::saveMap, {});
+    ASSERT_EQ (requests.size(), 1u);
+    EXPECT_TRUE (requests[0].save);
+    EXPECT_FALSE (requests[0].native);
+    EXPECT_EQ (requests[0].title, "Save as...");
+    EXPECT_EQ (requests[0].initial.getFileName(), "MidiMap.xml");
+    EXPECT_TRUE (chosen.existsAsFile());
+
+    processor->midiMap.setController (param::noise, 44);
+    menu().menuFinished (param::noise, CContextMenu::loadMap, {});
+    EXPECT_EQ (requests.back().title, "Open file...");
+    EXPECT_EQ (findAlert(), nullptr);
+    EXPECT_EQ (processor->midiMap.getMapping (param::noise).controller, 33);
+
+    chosen = folder.getChildFile ("bad.xml");
+    chosen.replaceWithText ("<NOTAMAP/>");
+    processor->midiMap.setController (param::noise, 55);
+    menu().menuFinished (param::noise, CContextMenu::loadMap, {});
+    auto* alert = findAlert();
+    ASSERT_NE (alert, nullptr);
+    EXPECT_EQ (alert->getName(), "MIDI Map");
+    answer (1);
+    EXPECT_EQ (processor->midiMap.getMapping (param::noise).controller, 55);
+
+    chosen = juce::File(); // cancelled
+    menu().menuFinished (param::noise, CContextMenu::loadMap, {});
+    EXPECT_EQ (findAlert(), nullptr);
+    folder.deleteRecursively();
+}
+
+TEST_F (ParameterMenu, LearnShowsWhatArrivesAndDoneKeepsAbortAndEscapeRestore)
+{
+    const MidiMapping before { 5, 2, 10, 90 };
+    processor->midiMap.setMapping (param::glide, before);
+
+    menu().menuFinished (param::glide, CContextMenu::startLearn, {});
+    pumpMessages (250);
+    auto* first = &learnWindow();
+    EXPECT_TRUE (first->isVisible());
+    EXPECT_TRUE (first->isCurrentlyModal (false));
+    EXPECT_EQ (first->getParentComponent(), &window());
+    EXPECT_EQ (first->getBounds(), window().getLocalBounds().withSizeKeepingCentre (400, 160));
+    EXPECT_EQ (processor->midiMap.getLearnTarget(), param::glide);
+
+    // The binding glide had before was not received.
+    pumpMessages (3 * MainWindow::pollIntervalMs);
+    EXPECT_EQ (first->getStatusLabel().getText(), "Waiting...");
+
+    sendController (20, 3);
+    EXPECT_EQ (first->getStatusLabel().getText(), "Received CC # 20 on Channel 3");
+
+    // The rest of the editor waits while the window is up.
+    EXPECT_TRUE (window().getMainSection()->isCurrentlyBlockedByAnotherModalComponent());
+
+    clickCentre (first->getDoneButton());
+    EXPECT_FALSE (first->isVisible());
+    EXPECT_FALSE (first->isCurrentlyModal (false));
+    EXPECT_EQ (processor->midiMap.getLearnTarget(), -1);
+    EXPECT_EQ (processor->midiMap.getMapping (param::glide), (MidiMapping { 20, 3, 10, 90 }));
+
+    // A new learn replaces the window; Abort restores.
+    menu().menuFinished (param::glide, CContextMenu::startLearn, {});
+    pumpMessages (200);
+    juce::Component::SafePointer<MidiLearnWindow> second (&learnWindow());
+    EXPECT_NE (second.getComponent(), first);
+    sendController (21, 4);
+    clickCentre (second->getAbortButton());
+    EXPECT_EQ (processor->midiMap.getMapping (param::glide), (MidiMapping { 20, 3, 10, 90 }));
+    EXPECT_EQ (processor->midiMap.getLearnTarget(), -1);
+
+    // Escape aborts too.
+    menu().menuFinished (param::glide, CContextMenu::startLearn, {});
+    pumpMessages (200);
+    EXPECT_EQ (second.getComponent(), nullptr) << "the earlier window is gone";
+    sendController (22, 5);
+    pressKey (juce::KeyPress (juce::KeyPress::escapeKey));
+    EXPECT_FALSE (learnWindow().isVisible());
+    EXPECT_EQ (processor->midiMap.getLearnTarget(), -1);
+    EXPECT_EQ (processor->midiMap.getMapping (param::glide), (MidiMapping { 20, 3, 10, 90 }));
+}
+
+TEST_F (ParameterMenu, ClosingTheEditorWhileLearningAborts)
+{
+    processor->midiMap.setMapping (param::noise, { 5, 2, 0, 127 });
+    menu().menuFinished (param::noise, CContextMenu::startLearn, {});
+    pumpMessages (200);
+    sendController (30, 1);
+    EXPECT_EQ (processor->midiMap.getMapping (param::noise).controller, 30);
+
+    closeEditor();
+    EXPECT_EQ (processor->midiMap.getLearnTarget(), -1);
+    EXPECT_EQ (processor->midiMap.getMapping (param::noise), (MidiMapping { 5, 2, 0, 127 }));
+}
+
+} // namespace korvane::test
