@@ -315,3 +315,24 @@ TEST_F (ParameterMenu, ClosingTheEditorWhileLearningAborts)
 }
 
 } // namespace korvane::test
+
+namespace korvane::test
+{
+
+TEST_F (ParameterMenu, WhatIsLearntIsThereInTheNextInstance)
+{
+    menu().menuFinished (param::filterfreq, CContextMenu::startLearn, {});
+    pumpMessages (200);
+    sendController (74, 2);
+    clickCentre (learnWindow().getDoneButton());
+
+    closeEditor();
+    processor->removeListener (&host);
+    processor.reset(); // writes the map
+    processor = std::make_unique<Korvane_bisAudioProcessor> (korvane::createEditor);
+    processor->addListener (&host);
+    EXPECT_EQ (processor->midiMap.getMapping (param::filterfreq).controller, 74);
+    EXPECT_EQ (processor->midiMap.getMapping (param::filterfreq).channel, 2);
+}
+
+} // namespace korvane::test
