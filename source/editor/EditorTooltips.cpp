@@ -55,6 +55,34 @@ void LookAndFeel_Tt::drawTooltip (juce::Graphics& g, const juce::String& text, i
 myToolTipWindow::myToolTipWindow() : juce::TooltipWindow (nullptr, 100)
 {
     setLookAndFeel (&lookAndFeel);
+
+    // The base starts watching where the mouse can hover; the window decides from now on.
+    watching = juce::Desktop::getInstance().getMainMouseSource().canHover();
+    setWatching (false);
+}
+
+void myToolTipWindow::setWatching (bool shouldWatch)
+{
+    if (watching == shouldWatch)
+        return;
+
+    watching = shouldWatch;
+
+    // The base's check is a private juce::Timer base, which only a C-style cast may name.
+    auto& check = (juce::Timer&) *this;
+    auto& desktop = juce::Desktop::getInstance();
+
+    if (watching)
+    {
+        desktop.addGlobalMouseListener (this);
+        check.startTimer (checkIntervalMs);
+    }
+    else
+    {
+        hideTip();
+        desktop.removeGlobalMouseListener (this);
+        check.stopTimer();
+    }
 }
 
 myToolTipWindow::~myToolTipWindow()

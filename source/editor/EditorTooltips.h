@@ -37,10 +37,20 @@ public:
     void setShowTips (bool shouldShow);
     bool getShowTips() const noexcept { return showTips; }
 
+    /** Follows the mouse (a check every 123 ms and the desktop's mouse listener,
+        which asks the window system for the pointer ten times a second) only while
+        asked: the window asks while the mouse is over it, so an editor the mouse
+        has left wakes nobody for its tips. */
+    void setWatching (bool shouldWatch);
+    bool isWatching() const noexcept { return watching; }
+
+    static constexpr int checkIntervalMs = 123; // the base's own interval
+
     LookAndFeel_Tt lookAndFeel;
 
 private:
     bool showTips = true;
+    bool watching = false;
 };
 
 } // namespace korvane

@@ -62,6 +62,26 @@ KeyboardCustom::KeyboardCustom (juce::MidiKeyboardState& state)
 
     pictures = std::make_unique<Pictures> (*this);
     keys.addAndMakeVisible (*pictures);
+
+    // refreshKeys does the component's periodic check when the window polls. Its
+    // timer is a private base, which only a C-style cast may name.
+    ((juce::Timer&) keys).stopTimer();
+}
+
+void KeyboardCustom::refreshKeys()
+{
+    for (int note = lowestNote; note <= highestNote; ++note)
+    {
+        const bool down = isKeyDown (note);
+        if (drawnDown[(size_t) note] == down)
+            continue;
+
+        drawnDown.set ((size_t) note, down);
+        auto area = keys.getRectangleForKey (note);
+        if (isBlack (note))
+            area = area.getUnion (blackKeyArea (note));
+        keys.repaint (area.getSmallestIntegerContainer());
+    }
 }
 
 KeyboardCustom::~KeyboardCustom()

@@ -2,6 +2,8 @@
 
 #include <juce_audio_utils/juce_audio_utils.h>
 
+#include <bitset>
+
 namespace korvane
 {
 
@@ -31,6 +33,11 @@ public:
     /** Where a black key is drawn (its x follows the key pictures' own spacing). */
     juce::Rectangle<float> blackKeyArea (int note) const noexcept;
 
+    /** Repaints the keys whose notes went on or off since the last call. The window's
+        poll calls it: the held component's own 20 Hz check is stopped, so an idle
+        keyboard wakes nobody. */
+    void refreshKeys();
+
     void resized() override;
     void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
 
@@ -40,6 +47,7 @@ private:
     juce::MidiKeyboardState& keyboardState;
     juce::MidiKeyboardComponent keys;
     std::unique_ptr<Pictures> pictures;
+    std::bitset<128> drawnDown;
 };
 
 } // namespace korvane

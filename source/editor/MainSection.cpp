@@ -64,12 +64,11 @@ MainSection::MainSection (EditorConnection& c, juce::Component* menu)
 
     scopeCopy.resize (8192);
     setScopeRunning (false); // until sound arrives
-    updateTimer();
+    updateFeed();
 }
 
 MainSection::~MainSection()
 {
-    stopTimer();
     setLookAndFeel (nullptr);
 }
 
@@ -287,13 +286,13 @@ void MainSection::feedScopeAndMeter()
 {
     bool silent = false;
     const int count = connection.readScope (scopeCopy.data(), (int) scopeCopy.size(), silent);
-    if (count < 0 || (count == 0 && ! silent))
-        return;
+    if (count < 0)
+        return; // a block is running: next tick
 
     // The trace only moves while sound arrives; in between it stays still and its
-    // 60 Hz redraw timer stops.
+    // 60 Hz redraw timer stops. No block at all (a stopped host) is quiet too.
     scopeQuietTicks = count > 0 ? 0 : scopeQuietTicks + 1;
-    setScopeRunning (scopeQuietTicks < 10);
+    setScopeRunning (scopeQuietTicks < quietTicksBeforeSleep);
 
     float peak = 0.0f;
     if (count > 0)
@@ -308,31 +307,42 @@ void MainSection::feedScopeAndMeter()
     if (meter.findColour (juce::Slider::thumbColourId) != colour)
         meter.setColour (juce::Slider::thumbColourId, colour);
     meter.setValue (value, juce::sendNotificationAsync);
+
+    // Nothing more to show until sound comes back: the window's poll wakes the feed.
+    if (scopeQuietTicks >= quietTicksBeforeSleep && value <= 0.0f)
+        feeding = false;
 }
 
-void MainSection::timerCallback()
+void MainSection::wakeFeedIfSound()
 {
-    if (! isShowing())
-    {
-        updateTimer();
+    if (feeding || ! isVisible()) // the window wakes it only while it shows
         return;
-    }
 
-    feedScopeAndMeter();
+    float newest = 0.0f;
+    bool silent = false;
+    if (connection.readScope (&newest, 1, silent) > 0)
+    {
+        scopeQuietTicks = 0;
+        feeding = true;
+        feedCadence.restart (juce::Time::getMillisecondCounter());
+        feedScopeAndMeter();
+    }
 }
 
-void MainSection::visibilityChanged() { updateTimer(); }
-void MainSection::parentHierarchyChanged() { updateTimer(); }
-
-void MainSection::updateTimer()
+void MainSection::tick (juce::uint32 nowMs)
 {
-    const bool showing = isShowing();
-    if (showing && ! isTimerRunning())
-        startTimer (feedIntervalMs);
-    else if (! showing)
-        stopTimer();
+    if (feeding && feedCadence.isDue (nowMs))
+        feedScopeAndMeter();
+}
 
-    if (! showing)
+void MainSection::visibilityChanged() { updateFeed(); }
+void MainSection::parentHierarchyChanged() { updateFeed(); }
+
+void MainSection::updateFeed()
+{
+    // Shown again: one look at what plays, then the feed rests if nothing does.
+    feeding = isShowing();
+    if (! feeding)
         setScopeRunning (false);
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "FrameCadence.h"
 #include "ImgToggleButton.h"
 #include "KeyboardCustom.h"
 #include "LevelMeter.h"
@@ -23,7 +24,6 @@ namespace korvane
     a gesture and the engine at once; the window's poll brings the controls back in
     line when parameters change elsewhere. */
 class MainSection : public juce::Component,
-                    private juce::Timer,
                     private juce::Slider::Listener,
                     private juce::Button::Listener
 {
@@ -60,10 +60,20 @@ public:
     ImgToggleButton& getLamp (int which) noexcept { return which == 0 ? *sustainLamp : *delayLamp; }
     KeyboardCustom& getKeyboard() noexcept { return keyboard; }
 
-    /** Runs the scope and meter feed while the panel can be seen, and stops it otherwise. */
-    void updateTimer();
+    /** Stops the scope and meter feed while the panel cannot be seen. */
+    void updateFeed();
 
-    /** One oscilloscope and meter feed (the 60 ms timer calls it). */
+    /** Starts the feed when sound arrives; the window's poll calls it, so the feed
+        rests while nothing plays. */
+    void wakeFeedIfSound();
+
+    /** The window's frame tick: feeds every 60 ms while the feed is awake. */
+    void tick (juce::uint32 nowMs);
+    bool isFeeding() const noexcept { return feeding; }
+    double getMeterValue() const { return meter.getValue(); }
+
+    /** One oscilloscope and meter feed (every 60 ms while sound arrives and until
+        the meter has fallen). */
     void feedScopeAndMeter();
 
     std::function<void()> onAboutRequest;
@@ -89,7 +99,6 @@ private:
 
     /** Sends a control's value to its parameter, inside a gesture. */
     void controlChanged (int index, float value);
-    void timerCallback() override;
     void setScopeRunning (bool shouldRun);
 
     EditorConnection& connection;
@@ -107,7 +116,10 @@ private:
     KeyboardCustom keyboard;
     Oscilloscope oscilloscope;
     std::vector<float> scopeCopy;
+    bool feeding = true;
+    FrameCadence feedCadence { feedIntervalMs };
     int scopeQuietTicks = 0; // feeds without samples since the last that had some
+    static constexpr int quietTicksBeforeSleep = 10;
     bool scopeRunning = true;   // the visualiser starts its redraw timer itself
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainSection)

@@ -67,7 +67,7 @@ MainWindow::MainWindow (EditorConnection& c)
 
 MainWindow::~MainWindow()
 {
-    stopTimer();
+    frameTicks = {};
     connection.getUserMessages().setPresenter (nullptr);
     connection.setBankShownCallback (nullptr);
     if (mainSection != nullptr)
@@ -222,31 +222,43 @@ void MainWindow::parentHierarchyChanged() { updatePolling(); }
 void MainWindow::updatePolling()
 {
     if (mainSection != nullptr)
-        mainSection->updateTimer();
+        mainSection->updateFeed();
 
     if (isShowing())
     {
-        if (! isTimerRunning())
+        if (frameTicks.isEmpty())
         {
             refreshFromProcessor();
-            startTimer (pollIntervalMs);
+            pollCadence.restart (juce::Time::getMillisecondCounter());
+            frameTicks = juce::VBlankAttachment (this, [this] { onFrame(); });
         }
     }
     else
     {
-        stopTimer();
+        frameTicks = {};
+        tooltipWindow.setWatching (false);
     }
 }
 
-void MainWindow::timerCallback()
+bool MainWindow::isUnderMouse() const
 {
-    if (! isShowing())
-    {
-        stopTimer();
-        return;
-    }
+    // From the mouse's last event: isMouseOver() would ask the window system where
+    // the pointer is, a round trip at every poll.
+    auto* under = juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse();
+    return under != nullptr && (under == this || isParentOf (under));
+}
 
-    refreshFromProcessor();
+void MainWindow::onFrame()
+{
+    // No isShowing() here: on X11 it asks the server whether the window is
+    // minimised, a round trip on every frame. Showing and hiding reach
+    // updatePolling through visibilityChanged and parentHierarchyChanged.
+    const auto now = juce::Time::getMillisecondCounter();
+    if (pollCadence.isDue (now))
+        refreshFromProcessor();
+
+    if (mainSection != nullptr)
+        mainSection->tick (now);
 }
 
 void MainWindow::refreshFromProcessor()
@@ -260,8 +272,17 @@ void MainWindow::refreshFromProcessor()
     {
         notesReleasedSeen = released;
         connection.getKeyboardState().reset();
-        if (mainSection != nullptr)
-            mainSection->getKeyboard().repaint();
+    }
+
+    if (topSection != nullptr)
+        topSection->showRestoredState();
+
+    tooltipWindow.setWatching (isUnderMouse());
+
+    if (mainSection != nullptr)
+    {
+        mainSection->getKeyboard().refreshKeys();
+        mainSection->wakeFeedIfSound();
     }
 
     refreshControls();

@@ -6,6 +6,7 @@
 #include "CContextMenu.h"
 #include "Cheatsheet.h"
 #include "EditorTooltips.h"
+#include "FrameCadence.h"
 #include "InnerDialog.h"
 #include "MainSection.h"
 #include "ProgramList.h"
@@ -20,9 +21,10 @@ namespace korvane
 /** The editor's content, always laid out at 1065 x 752 and scaled as a whole to
     the chosen window size. It owns every part of the window, wires them to each
     other and to the processor, and polls the processor 20 times a second so that
-    the controls follow automation, MIDI and program changes. */
-class MainWindow : public juce::Component,
-                   private juce::Timer
+    the controls follow automation, MIDI and program changes. The poll and the
+    panel's scope feed run on the window's frame ticks, not on timers of their
+    own, and rest while the window cannot be seen. */
+class MainWindow : public juce::Component
 {
 public:
     explicit MainWindow (EditorConnection& connection);
@@ -49,6 +51,7 @@ public:
 
     /** Starts the poll while the window can be seen and stops it otherwise. */
     void updatePolling();
+    bool isPolling() noexcept { return ! frameTicks.isEmpty(); }
 
     void paint (juce::Graphics& g) override;
     void resized() override;
@@ -67,11 +70,12 @@ public:
     InnerDialog& getDialog() noexcept { return dialog; }
     QarnAboutScreen& getAboutScreen() noexcept { return aboutScreen; }
 
-    /** One refresh of the poll (the timer calls it every 50 ms). */
+    /** One refresh of the poll (every 50 ms). */
     void refreshFromProcessor();
 
 private:
-    void timerCallback() override;
+    void onFrame();
+    bool isUnderMouse() const;
     void refreshControls();
     void createProgramList();
     void showProgramList (int bank, bool browse);
@@ -89,6 +93,8 @@ private:
     QarnAboutScreen aboutScreen;
     CContextCall contextCall;
     std::uint32_t notesReleasedSeen = 0;
+    juce::VBlankAttachment frameTicks;
+    FrameCadence pollCadence { pollIntervalMs };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
 };

@@ -93,14 +93,9 @@ TopSection::TopSection (EditorConnection& c, InnerDialog& d)
 
     // From 0, so a stored size other than 0 is applied (and saved) once more just after opening.
     sizeSlider->setValue (connection.getSetting (setting::windowSize), juce::sendNotificationAsync);
-
-    startTimer (stateCheckIntervalMs);
 }
 
-TopSection::~TopSection()
-{
-    stopTimer();
-}
+TopSection::~TopSection() = default;
 
 juce::TextButton& TopSection::getButton (const juce::String& text)
 {
@@ -300,7 +295,7 @@ void TopSection::mouseDown (const juce::MouseEvent& e)
     }
 }
 
-void TopSection::timerCallback()
+void TopSection::showRestoredState()
 {
     if (! connection.takeStateRestored())
         return;

@@ -17,7 +17,7 @@ namespace korvane
     bank, import and export, open the settings and the help, and zoom. It holds no
     program data: every action goes to the program library or, through a
     callback, to another part of the window. */
-class TopSection : public juce::Component, private juce::Timer
+class TopSection : public juce::Component
 {
 public:
     TopSection (EditorConnection& connection, InnerDialog& dialog);
@@ -66,10 +66,12 @@ public:
     juce::Label& getBankLabel() noexcept { return *bankLabel; }
     juce::Slider& getSizeSlider() noexcept { return *sizeSlider; }
 
-    static constexpr int stateCheckIntervalMs = 200;
+
+
+    /** Shows the bank and program a host's state restore brought (the window's poll calls it). */
+    void showRestoredState();
 
 private:
-    void timerCallback() override;
     void stepProgram (int direction);
     void openBankMenu();
     void write();

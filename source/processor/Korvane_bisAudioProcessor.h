@@ -225,6 +225,7 @@ private:
     // Tells the host every parameter value again after the plug-in changed them
     // itself, once the host's own call has returned.
     MessageThreadCall hostParameterSync { [this] { announceAllParameters(); } };
+    MessageThreadPoll messageThreadPoll { &hostDisplayUpdate, &hostParameterSync };
     bool constructed = false; // set at the end of the constructor, on the message thread
 
     std::unique_ptr<korvane::ProgramLibrary> library;

@@ -87,10 +87,31 @@ TEST_F (EditorShell, PollAndFeedStopWhileTheWindowIsHidden)
     processor->getQarnParameter (param::volume).setValue (0.75f);
     pumpMessages (3 * MainWindow::pollIntervalMs);
     EXPECT_NE ((float) knob->getValue(), 0.75f);
+    EXPECT_FALSE (window().isPolling());
+    EXPECT_FALSE (panel.isFeeding());
 
     editor->setVisible (true);
     pumpMessages (3 * MainWindow::pollIntervalMs);
     EXPECT_FLOAT_EQ ((float) knob->getValue(), 0.75f);
+    EXPECT_TRUE (window().isPolling());
+}
+
+TEST_F (EditorShell, TheScopeFeedRestsWhileNothingPlaysAndWakesForSound)
+{
+    openEditor();
+    auto& panel = *window().getMainSection();
+    pumpMessages (15 * MainSection::feedIntervalMs); // its quiet ticks after opening
+    EXPECT_FALSE (panel.isFeeding());
+
+    processor->prepareToPlay (44100.0, 512);
+    processor->keyboardState.noteOn (1, 60, 1.0f);
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    for (int block = 0; block < 8; ++block)
+        processor->processBlock (buffer, midi);
+    pumpMessages (3 * MainWindow::pollIntervalMs);
+    EXPECT_TRUE (panel.isFeeding());
+    EXPECT_GT (panel.getMeterValue(), 0.0);
 }
 
 TEST_F (EditorShell, KeptLibraryMessagesAppearWhenTheEditorOpens)

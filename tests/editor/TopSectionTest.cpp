@@ -103,7 +103,7 @@ TEST_F (TopBar, AHostStateRestoreShowsUpWithinTwoHundredMilliseconds)
     ASSERT_EQ (bar().getProgramNumberLabel().getText(), "2");
 
     processor->setStateInformation (state.getData(), (int) state.getSize());
-    pumpMessages (TopSection::stateCheckIntervalMs + 100);
+    pumpMessages (200);
     EXPECT_EQ (bar().getProgramNumberLabel().getText(), "9");
     EXPECT_EQ (bar().getProgramNameText(), processor->getProgramName (9));
 }
