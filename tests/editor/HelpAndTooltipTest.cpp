@@ -51,6 +51,28 @@ TEST_F (Tooltips, FollowTheSettingWithoutReopening)
     EXPECT_EQ (tips.getTipFor (probe), "Resonance of Filter");
 }
 
+TEST_F (Tooltips, FollowTheMouseOnlyWhileItIsOverTheWindow)
+{
+    openEditor();
+    auto& tips = window().getTooltipWindow();
+    const auto inside = inPeer (window(), { 300.0f, 300.0f });
+
+    mouseEvent (inside, {}, nextTime (10));
+    pumpMessages (3 * MainWindow::pollIntervalMs);
+    EXPECT_TRUE (tips.isWatching());
+
+    mouseEvent ({ -50.0f, -50.0f }, {}, nextTime (10)); // outside the window
+    pumpMessages (3 * MainWindow::pollIntervalMs);
+    EXPECT_FALSE (tips.isWatching());
+
+    mouseEvent (inside, {}, nextTime (10));
+    pumpMessages (3 * MainWindow::pollIntervalMs);
+    EXPECT_TRUE (tips.isWatching());
+    editor->setVisible (false);
+    pumpMessages (20);
+    EXPECT_FALSE (tips.isWatching());
+}
+
 TEST_F (Tooltips, OpenAwayFromTheMouseTowardsTheRoomLeft)
 {
     openEditor();
