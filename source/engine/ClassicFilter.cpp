@@ -2,7 +2,7 @@
 
 #include "DspUtil.h"
 #include "NoteTable.h"
-#include "TargetClones.h"
+#include "InstructionSet.h"
 
 #include <algorithm>
 #include <cmath>
@@ -116,7 +116,7 @@ struct ClassicFilter::TinyWatch
 };
 
 template <typename Keep>
-KORVANE_FORCE_INLINE float ClassicFilter::filterSample (float x, int outputMode, Keep& keep) noexcept
+[[gnu::always_inline]] inline float ClassicFilter::filterSample (float x, int outputMode, Keep& keep) noexcept
 {
     const float in = x + 0.4f * inputMemory;
     inputMemory = keep.state (in);
@@ -161,7 +161,7 @@ float ClassicFilter::process (float x) noexcept
 }
 
 template <typename Keep>
-KORVANE_FORCE_INLINE void ClassicFilter::processPiece (const float* input, const float* control, int updatePhase,
+[[gnu::always_inline]] inline void ClassicFilter::processPiece (const float* input, const float* control, int updatePhase,
                                                       const float* gain, float* out, int numSamples, int stride,
                                                       int outputMode, Keep& keep) noexcept
 {
@@ -177,49 +177,51 @@ KORVANE_FORCE_INLINE void ClassicFilter::processPiece (const float* input, const
     }
 }
 
-KORVANE_TARGET_CLONES
 void ClassicFilter::processAndAdd (const float* input, const float* control, int updatePhase,
                                    const float* gain, float* sum, int numSamples, int stride) noexcept
 {
-    // The flushes change nothing while no state comes near kTinyThreshold, which is
-    // nearly always: pieces run without them, keeping their tests off the feedback
-    // paths, and only a piece that met a tiny value runs again with them.
-    constexpr int pieceLength = 32;
-    float outputs[pieceLength];
-
-    for (int start = 0; start < numSamples; start += pieceLength)
+    runKernel ([&] () __attribute__ ((always_inline))
     {
-        const int length = std::min (pieceLength, numSamples - start);
-        const int phase = (updatePhase + 3 - start % 3) % 3;
-        const float* const in = input + start * stride;
-        const float* const controls = control + start * stride;
-        const float* const gains = gain + start * stride;
+        // The flushes change nothing while no state comes near kTinyThreshold, which is
+        // nearly always: pieces run without them, keeping their tests off the feedback
+        // paths, and only a piece that met a tiny value runs again with them.
+        constexpr int pieceLength = 32;
+        float outputs[pieceLength];
 
-        // A local copy keeps the state in registers through the loop; each mode's
-        // loop is its own, so that the output chosen is known in it.
-        ClassicFilter f = *this;
-        TinyWatch watch;
-
-        switch (mode)
+        for (int start = 0; start < numSamples; start += pieceLength)
         {
-            case 0:  f.processPiece (in, controls, phase, gains, outputs, length, stride, 0, watch); break;
-            case 1:  f.processPiece (in, controls, phase, gains, outputs, length, stride, 1, watch); break;
-            case 2:  f.processPiece (in, controls, phase, gains, outputs, length, stride, 2, watch); break;
-            default: watch.smallest = 0.0f; break;    // a stray mode takes the plain loop
+            const int length = std::min (pieceLength, numSamples - start);
+            const int phase = (updatePhase + 3 - start % 3) % 3;
+            const float* const in = input + start * stride;
+            const float* const controls = control + start * stride;
+            const float* const gains = gain + start * stride;
+
+            // A local copy keeps the state in registers through the loop; each mode's
+            // loop is its own, so that the output chosen is known in it.
+            ClassicFilter f = *this;
+            TinyWatch watch;
+
+            switch (mode)
+            {
+                case 0:  f.processPiece (in, controls, phase, gains, outputs, length, stride, 0, watch); break;
+                case 1:  f.processPiece (in, controls, phase, gains, outputs, length, stride, 1, watch); break;
+                case 2:  f.processPiece (in, controls, phase, gains, outputs, length, stride, 2, watch); break;
+                default: watch.smallest = 0.0f; break;    // a stray mode takes the plain loop
+            }
+
+            if (watch.sawTiny())
+            {
+                f = *this;
+                Flushes flushes;
+                f.processPiece (in, controls, phase, gains, outputs, length, stride, mode, flushes);
+            }
+
+            *this = f;
+
+            for (int i = 0; i < length; ++i)
+                sum[start + i] += outputs[i];
         }
-
-        if (watch.sawTiny())
-        {
-            f = *this;
-            Flushes flushes;
-            f.processPiece (in, controls, phase, gains, outputs, length, stride, mode, flushes);
-        }
-
-        *this = f;
-
-        for (int i = 0; i < length; ++i)
-            sum[start + i] += outputs[i];
-    }
+    });
 }
 
 void ClassicFilter::reset() noexcept

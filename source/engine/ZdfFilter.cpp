@@ -2,7 +2,7 @@
 
 #include "DspUtil.h"
 #include "NoteTable.h"
-#include "TargetClones.h"
+#include "InstructionSet.h"
 
 #include <algorithm>
 #include <cmath>
@@ -109,25 +109,27 @@ float ZdfFilter::process (float input, int mode) noexcept
     return flushTiny ((float) (out * 1.2));
 }
 
-KORVANE_TARGET_CLONES
 void ZdfFilter::processAndAdd (const float* input, const float* control, int updatePhase, float resonance, int mode,
                              const float* gain, float* sum, int numSamples, int stride) noexcept
 {
-    // A local copy keeps the state in registers through the loop.
-    ZdfFilter f = *this;
-
-    for (int i = 0, phase = 0; i < numSamples; ++i)
+    runKernel ([&] () __attribute__ ((always_inline))
     {
-        if (phase == updatePhase)
-            f.updateCoefficients (control[i * stride], resonance);
+        // A local copy keeps the state in registers through the loop.
+        ZdfFilter f = *this;
 
-        if (++phase == 3)
-            phase = 0;
+        for (int i = 0, phase = 0; i < numSamples; ++i)
+        {
+            if (phase == updatePhase)
+                f.updateCoefficients (control[i * stride], resonance);
 
-        sum[i] += f.process (input[i * stride], mode) * gain[i * stride];
-    }
+            if (++phase == 3)
+                phase = 0;
 
-    *this = f;
+            sum[i] += f.process (input[i * stride], mode) * gain[i * stride];
+        }
+
+        *this = f;
+    });
 }
 
 void ZdfFilter::reset() noexcept
