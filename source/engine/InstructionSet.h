@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <type_traits>
 
 namespace korvane
 {
@@ -27,22 +28,37 @@ bool canRunKernelsWith (InstructionSet set) noexcept;
     call it while no engine renders. */
 void runKernelsWith (InstructionSet set) noexcept;
 
+/** An instruction set as a type, for kernels that choose an instruction by it. */
+template <InstructionSet set>
+using InstructionSetTag = std::integral_constant<InstructionSet, set>;
+
 namespace kernelChoice
 {
     /** The set kernels run with now; baseline until the processor was asked. */
     extern std::atomic<InstructionSet> current;
 
+    template <InstructionSet set, typename Kernel>
+    [[gnu::always_inline]] inline void call (Kernel& kernel) noexcept
+    {
+        if constexpr (std::is_invocable_v<Kernel&, InstructionSetTag<set>>)
+            kernel (InstructionSetTag<set> {});
+        else
+            kernel();
+    }
+
     template <typename Kernel>
     [[gnu::noinline]] [[gnu::target ("avx2")]] void runAvx2 (Kernel& kernel) noexcept
     {
-        kernel();
+        call<InstructionSet::avx2> (kernel);
     }
 }
 
-/** Runs kernel() in the copy for the chosen instruction set. The kernel is a lambda
+/** Runs the kernel in the copy for the chosen instruction set. The kernel is a lambda
     declared __attribute__ ((always_inline)), so that its body is built into each copy;
-    so must be whatever it calls that should gain the wider instructions. Nothing
-    passes vectors in or out: they never cross between code built for different sets. */
+    so must be whatever it calls that should gain the wider instructions. A kernel that
+    takes an argument is given the InstructionSetTag of its copy (a generic lambda,
+    `(auto set)`). Nothing passes vectors in or out: they never cross between code
+    built for different sets. */
 template <typename Kernel>
 [[gnu::always_inline]] inline void runKernel (Kernel&& kernel) noexcept
 {
@@ -54,7 +70,7 @@ template <typename Kernel>
     }
    #endif
 
-    kernel();
+    kernelChoice::call<InstructionSet::baseline> (kernel);
 }
 
 } // namespace korvane

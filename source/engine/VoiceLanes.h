@@ -75,9 +75,24 @@ template <typename Vector>
 template <typename Vector>
 [[gnu::always_inline]] inline Vector magnitude (Vector x) noexcept
 {
-    using Mask = decltype (x < x);
-    const Mask signBit = (Mask) splat<Vector> (-0.0f);
-    return (Vector) ((Mask) x & ~signBit);
+    if constexpr (std::is_arithmetic_v<Vector>)
+    {
+        return std::abs (x);
+    }
+    else
+    {
+        using Mask = decltype (x < x);
+        const Mask signBit = (Mask) splat<Vector> (-0.0f);
+        return (Vector) ((Mask) x & ~signBit);
+    }
+}
+
+/** std::min (b, a) of each lane: a where it is below b, b otherwise (so also where a
+    is NaN). */
+template <typename Value>
+[[gnu::always_inline]] inline Value smaller (Value a, Value b) noexcept
+{
+    return a < b ? a : b;
 }
 
 /** The lanes whose magnitude is below kTinyThreshold (never NaN). */
@@ -105,8 +120,23 @@ template <typename Vector, typename Scalar>
 }
 
 /** Whether any lane of a comparison's result is true. */
-[[gnu::always_inline]] inline bool anyLane (DoubleMask m) noexcept    { return (m[0] | m[1] | m[2] | m[3]) != 0; }
-[[gnu::always_inline]] inline bool anyLane (bool b) noexcept          { return b; }
+template <typename Mask>
+[[gnu::always_inline]] inline bool anyLane (Mask m) noexcept
+{
+    if constexpr (std::is_arithmetic_v<Mask>)
+    {
+        return m != 0;
+    }
+    else
+    {
+        auto any = m[0];
+
+        for (int i = 1; i < (int) (sizeof (m) / sizeof (m[0])); ++i)
+            any |= m[i];
+
+        return any != 0;
+    }
+}
 
 } // namespace korvane::lanes
 

@@ -9,6 +9,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__x86_64__) && defined(__GNUC__) && ! defined(__clang__)
+ #include <immintrin.h>
+#endif
+
 // Vectors only pass between inlined helpers (see VoiceLanes.h).
 #pragma GCC diagnostic ignored "-Wpsabi"
 
@@ -42,6 +46,8 @@ bool VoiceOscillators::canRenderLanes (const OscillatorMix& mix) const noexcept
 // section l; reads depend on each other only through their positions, so they overlap
 // freely. The second runs the decimation of up to four such groups side by side: the
 // stages are feedback chains, and independent chains keep the processor busy.
+// A lone section has no others to share lanes with: renderAlone() runs its plain code
+// with its state in registers, beside the lanes below.
 namespace
 {
     constexpr int maxGroups = VoiceOscillators::maxLaneSections / width;
@@ -49,19 +55,8 @@ namespace
     // Longest piece of a stretch the passes take at once (the engine's stretches).
     constexpr int maxPiece = 32;
 
-    typedef double Pairs __attribute__ ((vector_size (32)));
-    typedef float FloatPairs __attribute__ ((vector_size (32)));
-
-    /** Two neighbouring table samples as one 8-byte value. */
-    [[gnu::always_inline]] inline double samplePair (const float* samples) noexcept
-    {
-        double pair;
-        std::memcpy (&pair, samples, sizeof (pair));
-        return pair;
-    }
-
-    /** One oscillator of four sections reading one table: read positions, steps and
-        loop windows per lane. */
+    /** One oscillator of four sections reading one table (the engine gives every
+        voice the same waves): read positions, steps and loop windows per lane. */
     struct OscillatorLanes
     {
         Doubles position {}, step {}, loopEnd {}, loopLength {};
@@ -70,11 +65,10 @@ namespace
         /** Takes a player's values into a lane. The first read of the stretch wraps as
             often as it has to, as WavePlayer::readAndAdvance() would, so every later
             read wraps at most once. */
-        void load (int lane, double p, double increment, double end, double loop, bool isRead) noexcept
+        void load (int lane, double p, double increment, double end, double loop) noexcept
         {
-            if (isRead)
-                while (p >= end)
-                    p -= loop;
+            while (p >= end)
+                p -= loop;
 
             position[lane] = p;
             step[lane] = increment;
@@ -96,9 +90,16 @@ namespace
             const Floats fraction = __builtin_convertvector (position - __builtin_convertvector (index, Doubles), Floats);
 
             // Each lane's two neighbouring samples come in one 8-byte load.
-            const Pairs pairs { samplePair (table + index[0]), samplePair (table + index[1]),
-                                samplePair (table + index[2]), samplePair (table + index[3]) };
-            const FloatPairs both = (FloatPairs) pairs;
+            Doubles pairs;
+
+            for (int lane = 0; lane < width; ++lane)
+            {
+                double pair;
+                std::memcpy (&pair, table + index[lane], sizeof (pair));
+                pairs[lane] = pair;
+            }
+
+            const auto both = (Floats8) pairs;
             const Floats left = __builtin_shufflevector (both, both, 0, 2, 4, 6);
             const Floats right = __builtin_shufflevector (both, both, 1, 3, 5, 7);
 
@@ -111,7 +112,7 @@ namespace
         with the oscillators the mix reads fixed at compile time. */
     template <bool read1, bool read2>
     [[gnu::always_inline]] inline void readGroup (OscillatorLanes& lanes1, OscillatorLanes& lanes2, const OscillatorMix& mix,
-                                                  int length, Floats (*mixed)[4]) noexcept
+                                                  int length, Doubles (*mixed)[4]) noexcept
     {
         // Local copies keep the positions in registers through the loop.
         OscillatorLanes o1 = lanes1, o2 = lanes2;
@@ -130,7 +131,7 @@ namespace
                 if constexpr (read2)
                     v = v + o2.read() * level2;
 
-                mixed[k][sub] = v;
+                mixed[k][sub] = __builtin_convertvector (v, Doubles);
             }
         }
 
@@ -138,9 +139,75 @@ namespace
         lanes2.position = o2.position;
     }
 
+   #if defined(__x86_64__) && defined(__GNUC__) && ! defined(__clang__)
+    /** The first pass again, for the AVX2 copy: OscillatorLanes::read() with the
+        processor's gather instruction, which GCC's vector extensions cannot express,
+        loading the four lanes' sample pairs. It makes the engine about a fifth faster
+        at eight and sixteen voices. */
+    struct Avx2PlayerLanes
+    {
+        __m256d position, step, loopEnd, loopLength;
+        const long long* table;
+
+        [[gnu::always_inline]] [[gnu::target ("avx2")]] explicit Avx2PlayerLanes (const OscillatorLanes& l) noexcept
+            : position ((__m256d) l.position), step ((__m256d) l.step), loopEnd ((__m256d) l.loopEnd),
+              loopLength ((__m256d) l.loopLength), table (reinterpret_cast<const long long*> (l.table))
+        {
+        }
+
+        [[gnu::always_inline]] [[gnu::target ("avx2")]] __m128 read() noexcept
+        {
+            const __m256d past = _mm256_cmp_pd (position, loopEnd, _CMP_GE_OQ);
+            position = _mm256_blendv_pd (position, _mm256_sub_pd (position, loopLength), past);
+
+            // Positions are never negative, so truncating gives the int conversion's value.
+            const __m128i index = _mm256_cvttpd_epi32 (position);
+            const __m128 fraction = _mm256_cvtpd_ps (_mm256_sub_pd (position, _mm256_round_pd (position, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC)));
+
+            // Each lane's two neighbouring samples as one 8-byte element: l0 r0 l1 r1 ...
+            const __m256 pairs = _mm256_castsi256_ps (_mm256_i32gather_epi64 (table, index, 4));
+            const __m256 sorted = _mm256_permutevar8x32_ps (pairs, _mm256_setr_epi32 (0, 2, 4, 6, 1, 3, 5, 7));
+            const __m128 left = _mm256_castps256_ps128 (sorted);
+            const __m128 right = _mm256_extractf128_ps (sorted, 1);
+
+            position = _mm256_add_pd (position, step);
+            return _mm_add_ps (left, _mm_mul_ps (_mm_sub_ps (right, left), fraction));
+        }
+    };
+
+    template <bool read1, bool read2>
+    [[gnu::noinline]] [[gnu::target ("avx2")]] void readGroupAvx2 (OscillatorLanes& lanes1, OscillatorLanes& lanes2,
+                                                                   const OscillatorMix& mix, int length,
+                                                                   Doubles (*mixed)[4]) noexcept
+    {
+        Avx2PlayerLanes o1 (lanes1), o2 (lanes2);
+        const __m128 level1 = _mm_set1_ps (mix.level1), level2 = _mm_set1_ps (mix.level2);
+
+        for (int k = 0; k < length; ++k)
+        {
+            #pragma GCC unroll 4
+            for (int sub = 0; sub < 4; ++sub)
+            {
+                __m128 v = _mm_setzero_ps();
+
+                if constexpr (read1)
+                    v = _mm_add_ps (v, _mm_mul_ps (o1.read(), level1));
+
+                if constexpr (read2)
+                    v = _mm_add_ps (v, _mm_mul_ps (o2.read(), level2));
+
+                mixed[k][sub] = (Doubles) _mm256_cvtps_pd (v);
+            }
+        }
+
+        lanes1.position = (Doubles) o1.position;
+        lanes2.position = (Doubles) o2.position;
+    }
+   #endif
+
     /** The second pass: the decimation of `groups` groups side by side. */
     template <int groups>
-    [[gnu::always_inline]] inline void decimateGroups (const Floats (*mixed)[maxPiece][4], Doubles* y1, Doubles* y2,
+    [[gnu::always_inline]] inline void decimateGroups (const Doubles (*mixed)[maxPiece][4], Doubles* y1, Doubles* y2,
                                                        const Doubles* coefficient, int length, float* out,
                                                        int stride) noexcept
     {
@@ -157,13 +224,8 @@ namespace
             #pragma GCC unroll 4
             for (int g = 0; g < groups; ++g)
             {
-                Doubles x[4];
-
-                for (int sub = 0; sub < 4; ++sub)
-                    x[sub] = __builtin_convertvector (mixed[g][k][sub], Doubles);
-
                 const Floats output = __builtin_convertvector (
-                    VoiceOscillators::decimate (x, coefficient[g], stage1[g], stage2[g]), Floats);
+                    VoiceOscillators::decimate (mixed[g][k], coefficient[g], stage1[g], stage2[g]), Floats);
                 std::memcpy (out + k * stride + width * g, &output, sizeof (output));
             }
         }
@@ -175,16 +237,26 @@ namespace
         }
     }
 
-    template <bool read1, bool read2>
-    [[gnu::always_inline]] inline void renderPiece (OscillatorLanes* lanes1, OscillatorLanes* lanes2, Doubles* y1,
+    template <bool read1, bool read2, typename Set>
+    [[gnu::always_inline]] inline void renderPiece (Set, OscillatorLanes* lanes1, OscillatorLanes* lanes2, Doubles* y1,
                                                     Doubles* y2, const Doubles* coefficient, int groups,
                                                     const OscillatorMix& mix, int length, float* out,
                                                     int stride) noexcept
     {
-        Floats mixed[maxGroups][maxPiece][4];
+        Doubles mixed[maxGroups][maxPiece][4];
 
         for (int g = 0; g < groups; ++g)
+        {
+           #if defined(__x86_64__) && defined(__GNUC__) && ! defined(__clang__)
+            if constexpr (Set::value == InstructionSet::avx2)
+            {
+                readGroupAvx2<read1, read2> (lanes1[g], lanes2[g], mix, length, mixed[g]);
+                continue;
+            }
+           #endif
+
             readGroup<read1, read2> (lanes1[g], lanes2[g], mix, length, mixed[g]);
+        }
 
         switch (groups)
         {
@@ -199,6 +271,12 @@ namespace
 void VoiceOscillators::renderLanes (VoiceOscillators* const* sections, int count, const OscillatorMix& mix,
                                     int length, float* out, int stride) noexcept
 {
+    if (count == 1 && mix.osc1On && mix.osc2On)
+    {
+        sections[0]->renderAlone (mix, length, out, stride);
+        return;
+    }
+
     // The engine gives all voices the same waves; sections that differ take their
     // own plain path.
     for (int lane = 1; lane < count; ++lane)
@@ -218,7 +296,8 @@ void VoiceOscillators::renderLanes (VoiceOscillators* const* sections, int count
     OscillatorLanes lanes1[maxGroups], lanes2[maxGroups];
     Doubles y1[maxGroups] {}, y2[maxGroups] {}, coefficient[maxGroups] {};
 
-    // Lanes past count repeat the last section and are never written back.
+    // Lanes past count repeat the last section and are never written back. Only the
+    // oscillators the mix reads are taken in: another one may have no table or loop.
     for (int g = 0; g < groups; ++g)
     {
         lanes1[g].table = sections[0]->osc1.table;
@@ -227,10 +306,12 @@ void VoiceOscillators::renderLanes (VoiceOscillators* const* sections, int count
         for (int lane = 0; lane < width; ++lane)
         {
             const auto& s = *sections[std::min (width * g + lane, count - 1)];
-            lanes1[g].load (lane, s.osc1.position, s.osc1.increment, s.osc1.loopEndAsDouble, s.osc1.loopLengthAsDouble,
-                            mix.osc1On);
-            lanes2[g].load (lane, s.osc2.position, s.osc2.increment, s.osc2.loopEndAsDouble, s.osc2.loopLengthAsDouble,
-                            mix.osc2On);
+
+            if (mix.osc1On)
+                lanes1[g].load (lane, s.osc1.position, s.osc1.increment, s.osc1.loopEndAsDouble, s.osc1.loopLengthAsDouble);
+
+            if (mix.osc2On)
+                lanes2[g].load (lane, s.osc2.position, s.osc2.increment, s.osc2.loopEndAsDouble, s.osc2.loopLengthAsDouble);
 
             y1[g][lane] = s.decimation1;
             y2[g][lane] = s.decimation2;
@@ -238,7 +319,7 @@ void VoiceOscillators::renderLanes (VoiceOscillators* const* sections, int count
         }
     }
 
-    runKernel ([&] () __attribute__ ((always_inline))
+    runKernel ([&] (auto set) __attribute__ ((always_inline))
     {
         for (int start = 0; start < length; start += maxPiece)
         {
@@ -246,13 +327,13 @@ void VoiceOscillators::renderLanes (VoiceOscillators* const* sections, int count
             float* const pieceOut = out + start * stride;
 
             if (mix.osc1On && mix.osc2On)
-                renderPiece<true, true> (lanes1, lanes2, y1, y2, coefficient, groups, mix, piece, pieceOut, stride);
+                renderPiece<true, true> (set, lanes1, lanes2, y1, y2, coefficient, groups, mix, piece, pieceOut, stride);
             else if (mix.osc1On)
-                renderPiece<true, false> (lanes1, lanes2, y1, y2, coefficient, groups, mix, piece, pieceOut, stride);
+                renderPiece<true, false> (set, lanes1, lanes2, y1, y2, coefficient, groups, mix, piece, pieceOut, stride);
             else if (mix.osc2On)
-                renderPiece<false, true> (lanes1, lanes2, y1, y2, coefficient, groups, mix, piece, pieceOut, stride);
+                renderPiece<false, true> (set, lanes1, lanes2, y1, y2, coefficient, groups, mix, piece, pieceOut, stride);
             else
-                renderPiece<false, false> (lanes1, lanes2, y1, y2, coefficient, groups, mix, piece, pieceOut, stride);
+                renderPiece<false, false> (set, lanes1, lanes2, y1, y2, coefficient, groups, mix, piece, pieceOut, stride);
         }
     });
 
@@ -270,6 +351,55 @@ void VoiceOscillators::renderLanes (VoiceOscillators* const* sections, int count
         s.decimation1 = y1[g][lane];
         s.decimation2 = y2[g][lane];
     }
+}
+
+void VoiceOscillators::renderAlone (const OscillatorMix& mix, int length, float* out, int stride) noexcept
+{
+    // nextSample() with the read positions and the decimation states kept in registers
+    // through the stretch.
+    runKernel ([&] () __attribute__ ((always_inline))
+    {
+        double position1 = osc1.position, position2 = osc2.position;
+        const double step1 = osc1.increment, step2 = osc2.increment;
+        const double end1 = osc1.loopEndAsDouble, end2 = osc2.loopEndAsDouble;
+        const double reach1 = step1 * 3.0 + 1.0, reach2 = step2 * 3.0 + 1.0;
+        const float level1 = mix.level1, level2 = mix.level2;
+        double y1 = decimation1, y2 = decimation2;
+
+        const auto mixFour = [&] (double* x, auto read) __attribute__ ((always_inline))
+        {
+            #pragma GCC unroll 4
+            for (int sub = 0; sub < 4; ++sub)
+            {
+                float v = 0.0f;
+                v += read (osc1, position1, step1) * level1;
+                v += read (osc2, position2, step2) * level2;
+                x[sub] = (double) v;
+            }
+        };
+
+        for (int k = 0; k < length; ++k)
+        {
+            double x[4];
+
+            // The loop ends are tested only when one of the four reads may reach them:
+            // the positions read at, p + step added up to three times, stay within
+            // rounding errors far below a table sample of p + 3 step.
+            if (position1 + reach1 < end1 && position2 + reach2 < end2)
+                mixFour (x, [] (const WavePlayer& o, double& p, double step) __attribute__ ((always_inline))
+                         { return o.readWithinLoop (p, step); });
+            else
+                mixFour (x, [] (const WavePlayer& o, double& p, double step) __attribute__ ((always_inline))
+                         { return o.readAndAdvance (p, step); });
+
+            out[k * stride] = (float) decimate (x, coefficient, y1, y2);
+        }
+
+        osc1.position = position1;
+        osc2.position = position2;
+        decimation1 = y1;
+        decimation2 = y2;
+    });
 }
 
 } // namespace korvane

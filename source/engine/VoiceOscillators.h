@@ -3,8 +3,13 @@
 #include "VoiceLanes.h"
 #include "WavePlayer.h"
 
+// Vectors only pass between inlined code (see VoiceLanes.h).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 namespace korvane
 {
+
 
 /** Which oscillators sound and how loud: the engine-wide oscillator settings. */
 struct OscillatorMix
@@ -74,17 +79,14 @@ public:
     /** Sections renderLanes() takes at once. */
     static constexpr int maxLaneSections = 16;
 
-    /** length output samples of up to maxLaneSections sections (count 1..16), four side
-        by side in vector lanes, the pitch staying as it is: exactly what nextSample()
-        gives each while the LFO factor stays the one last applied. Sample k of section
-        l goes to out[k * stride + l]; each row has room for count rounded up to a
-        multiple of four. Requires canRenderLanes() of every section. */
+    /** length output samples of up to maxLaneSections sections (count 1..16), the pitch
+        staying as it is: exactly what nextSample() gives each while the LFO factor stays
+        the one last applied. Sections run four side by side in vector lanes; a lone
+        section with both oscillators on runs alone. Sample k of section l goes
+        to out[k * stride + l]; each row has room for count rounded up to a multiple of
+        four. Requires canRenderLanes() of every section. */
     static void renderLanes (VoiceOscillators* const* sections, int count, const OscillatorMix& mix,
                              int length, float* out, int stride) noexcept;
-
-    // Vectors only pass between inlined code (see VoiceLanes.h).
-   #pragma GCC diagnostic push
-   #pragma GCC diagnostic ignored "-Wpsabi"
 
     /** The two stages over four sub-samples x of the mix, from the states y1 and y2,
         which they leave updated; returns the second stage after the first sub-sample.
@@ -98,45 +100,62 @@ public:
 
         // While nothing comes near the threshold (nearly always) the flushes change
         // nothing, so the chain runs without them, keeping their tests off its
-        // critical path; only a chain that met a tiny value runs again with them.
-        Value a1 = y1, a2 = y2, first = a2;
-        decltype (isTiny (a1)) tinySeen {};
+        // critical path, and only the smallest magnitude is kept (a NaN never
+        // replaces it); only a chain that met a tiny value runs again with them.
+        const Value tiny = splat<Value> ((double) kTinyThreshold);
+        Value a1 = y1, a2 = y2, first = a2, smallest = tiny;
 
         #pragma GCC unroll 4
         for (int sub = 0; sub < 4; ++sub)
         {
             a1 = complement * x[sub] + coefficient * a1;
             a2 = complement * a1 + coefficient * a2;
-            tinySeen |= isTiny (a1) | isTiny (a2);
+            smallest = smaller (magnitude (a1), smallest);
+            smallest = smaller (magnitude (a2), smallest);
 
             if (sub == 0)
                 first = a2;
         }
 
-        if (__builtin_expect (anyLane (tinySeen), 0))
+        if (__builtin_expect (anyLane (smallest < tiny), 0))
         {
-            a1 = y1;
-            a2 = y2;
-
-            for (int sub = 0; sub < 4; ++sub)
-            {
-                a1 = flushTiny (complement * x[sub] + coefficient * a1);
-                a2 = flushTiny (complement * a1 + coefficient * a2);
-
-                if (sub == 0)
-                    first = a2;
-            }
+            decimateFlushing (x, coefficient, y1, y2, first);
+            return first;
         }
 
         y1 = a1;
         y2 = a2;
         return first;
     }
-   #pragma GCC diagnostic pop
+
+    /** decimate() with the flushes, for the rare sub-samples that meet a tiny value.
+        Out of line, so that it does not crowd the loops decimate() is built into; it
+        takes everything by reference, so that no vector crosses the call. */
+    template <typename Value>
+    [[gnu::noinline]] static void decimateFlushing (const Value* x, const Value& coefficient, Value& y1, Value& y2,
+                                                    Value& first) noexcept
+    {
+        using namespace lanes;
+        const Value complement = splat<Value> (1.0) - coefficient;
+
+        for (int sub = 0; sub < 4; ++sub)
+        {
+            y1 = flushTiny (complement * x[sub] + coefficient * y1);
+            y2 = flushTiny (complement * y1 + coefficient * y2);
+
+            if (sub == 0)
+                first = y2;
+        }
+    }
 
 private:
+    /** renderLanes() for a lone section with both oscillators on. */
+    void renderAlone (const OscillatorMix& mix, int length, float* out, int stride) noexcept;
+
     double decimation1 = 0.0, decimation2 = 0.0;
     double coefficient = 0.0;
 };
 
 } // namespace korvane
+
+#pragma GCC diagnostic pop

@@ -190,6 +190,12 @@ private:
         while (p >= loopEndAsDouble)
             p -= loopLengthAsDouble;
 
+        return readWithinLoop (p, step);
+    }
+
+    /** readAndAdvance() for a position known to be below the loop end. */
+    float readWithinLoop (double& p, double step) const noexcept
+    {
         const int i = (int) p;
         const float frac = (float) (p - (double) i);
         const float a = table[i];
