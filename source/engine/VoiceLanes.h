@@ -100,7 +100,11 @@ template <typename Vector>
 [[gnu::always_inline]] inline auto isTiny (Vector x) noexcept
 {
     const auto tiny = (ElementOf<Vector>) kTinyThreshold;
-    return (x < splat<Vector> (tiny)) & (x > splat<Vector> (-tiny));
+
+    if constexpr (std::is_arithmetic_v<Vector>)
+        return std::abs (x) < tiny;
+    else
+        return (x < splat<Vector> (tiny)) & (x > splat<Vector> (-tiny));
 }
 
 /** flushTiny() of each lane. */
