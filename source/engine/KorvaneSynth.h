@@ -149,8 +149,15 @@ private:
         update reads it. */
     inline void recordLfoStep (Lfo& stepped, float pitchDepth, int i, bool outputRead) noexcept;
     void renderSources (int length) noexcept;
-    bool renderOscillatorLanes (int length) noexcept;
-    void renderOscillatorsOneByOne (int length) noexcept;
+    void renderOscillators (int length) noexcept;
+    bool anyOscillatorGlides() const noexcept;
+
+    /** Gives every sounding voice's oscillators the LFO pitch factor; returns whether
+        the lanes can then run them all. */
+    bool applyPitchForLanes (float factor) noexcept;
+
+    /** Samples firstSample.. of every sounding voice's oscillators, the voices side by side. */
+    void renderOscillatorsInLanes (int firstSample, int length) noexcept;
     void runCutoffControl (int length) noexcept;
     void filterAndSum (float* sum, int length) noexcept;
     void filterClassicLanes (int length) noexcept;

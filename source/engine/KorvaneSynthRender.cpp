@@ -238,37 +238,40 @@ void KorvaneSynth::recordLfoStep (Lfo& stepped, float pitchDepth, int i, bool ou
         chunk->lfoOutput[i] = stepped.currentOutput();
 }
 
-bool KorvaneSynth::renderOscillatorLanes (int length) noexcept
+bool KorvaneSynth::anyOscillatorGlides() const noexcept
 {
-    auto& c = *chunk;
-
-    // While the LFO factor keeps its bits and no oscillator glides, the first sample's
-    // pitch update is the only one that changes anything; after it four voices run
-    // side by side.
-    const float factor = c.lfoFactor[0];
-
-    for (int k = 1; k < length; ++k)
-        if (! sameBits (c.lfoFactor[k], factor))
-            return false;
+    const auto& c = *chunk;
 
     for (int slot = 0; slot < c.slotsInUse; ++slot)
     {
         const auto& o = voices[c.voiceOfSlot[slot]].oscillators;
 
         if (o.osc1.getGlideTime() > 0.0f || o.osc2.getGlideTime() > 0.0f)
-            return false;
+            return true;
     }
+
+    return false;
+}
+
+bool KorvaneSynth::applyPitchForLanes (float factor) noexcept
+{
+    auto& c = *chunk;
+    bool inLanes = true;
 
     for (int slot = 0; slot < c.slotsInUse; ++slot)
     {
         auto& o = voices[c.voiceOfSlot[slot]].oscillators;
         o.osc1.applyLfoFactor (factor);
         o.osc2.applyLfoFactor (factor);
+        inLanes = inLanes && o.canRenderLanes (oscillatorMix);
     }
 
-    for (int slot = 0; slot < c.slotsInUse; ++slot)
-        if (! voices[c.voiceOfSlot[slot]].oscillators.canRenderLanes (oscillatorMix))
-            return false;
+    return inLanes;
+}
+
+void KorvaneSynth::renderOscillatorsInLanes (int firstSample, int length) noexcept
+{
+    auto& c = *chunk;
 
     for (int first = 0; first < c.slotsInUse; first += VoiceOscillators::maxLaneSections)
     {
@@ -278,29 +281,56 @@ bool KorvaneSynth::renderOscillatorLanes (int length) noexcept
         for (int lane = 0; lane < count; ++lane)
             sections[lane] = &voices[c.voiceOfSlot[first + lane]].oscillators;
 
-        VoiceOscillators::renderLanes (sections, count, oscillatorMix, length, &c.sources[0][first], slotCount);
+        VoiceOscillators::renderLanes (sections, count, oscillatorMix, length, &c.sources[firstSample][first], slotCount);
     }
-
-    return true;
 }
 
-void KorvaneSynth::renderOscillatorsOneByOne (int length) noexcept
+void KorvaneSynth::renderOscillators (int length) noexcept
 {
     auto& c = *chunk;
 
-    // Sample by sample across the voices, so that their decimation chains, which
-    // depend on nothing of each other, overlap.
-    for (int k = 0; k < length; ++k)
-        for (int slot = 0; slot < c.slotsInUse; ++slot)
-            c.sources[k][slot] = voices[c.voiceOfSlot[slot]].oscillators.nextSample (c.lfoFactor[k], oscillatorMix);
+    // A glide moves the pitch at every recomputation, so gliding voices take the plain
+    // code, which recomputes once per sample, as it is.
+    if (anyOscillatorGlides())
+    {
+        for (int k = 0; k < length; ++k)
+            for (int slot = 0; slot < c.slotsInUse; ++slot)
+                c.sources[k][slot] = voices[c.voiceOfSlot[slot]].oscillators.nextSample (c.lfoFactor[k], oscillatorMix);
+
+        return;
+    }
+
+    // Otherwise a pitch recomputation changes nothing while the LFO factor keeps its
+    // bits: the voices run side by side through as many samples as it does (the whole
+    // stretch when the LFO does not move the pitch). nextSample() applies the same
+    // factor again, which changes nothing, for a voice the lanes cannot run.
+    for (int k = 0; k < length;)
+    {
+        int end = k + 1;
+
+        while (end < length && sameBits (c.lfoFactor[end], c.lfoFactor[k]))
+            ++end;
+
+        if (applyPitchForLanes (c.lfoFactor[k]))
+        {
+            renderOscillatorsInLanes (k, end - k);
+        }
+        else
+        {
+            for (int i = k; i < end; ++i)
+                for (int slot = 0; slot < c.slotsInUse; ++slot)
+                    c.sources[i][slot] = voices[c.voiceOfSlot[slot]].oscillators.nextSample (c.lfoFactor[i], oscillatorMix);
+        }
+
+        k = end;
+    }
 }
 
 void KorvaneSynth::renderSources (int length) noexcept
 {
     auto& c = *chunk;
 
-    if (! renderOscillatorLanes (length))
-        renderOscillatorsOneByOne (length);
+    renderOscillators (length);
 
     for (int slot = 0; slot < c.slotsInUse; ++slot)
     {
