@@ -7,7 +7,7 @@
 
 #include "engine/ClassicFilter.h"
 #include "engine/Envelope.h"
-#include "engine/KorvaneSynthVoice.h"
+#include "engine/VoiceOscillators.h"
 #include "engine/Lfo.h"
 #include "engine/OutputStage.h"
 #include "engine/RandomSource.h"

@@ -31,11 +31,14 @@ fi
 asan_dir="${build_dir}-asan"
 CC=clang CXX=clang++ cmake -S . -B "$asan_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DKORVANE_SANITIZER=address -DKORVANE_BUILD_FUZZERS=ON -DKORVANE_BUILD_TESTS=ON
-cmake --build "$asan_dir" -j "$jobs" --target korvane_tests korvane_editor_tests korvane_fuzzers
+unit_tests="tests/korvane_engine_tests tests/korvane_library_tests tests/korvane_processor_tests tests/formats/korvane_standalone_tests"
+cmake --build "$asan_dir" -j "$jobs" --target $(for t in $unit_tests; do basename "$t"; done) korvane_editor_tests korvane_fuzzers
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$asan_dir/tests/korvane_tests"
+for t in $unit_tests; do
+    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$asan_dir/$t"
+done
 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$asan_dir/tests/editor/korvane_editor_tests"
 bash scripts/fuzz-smoke.sh "$asan_dir" "${KORVANE_FUZZ_SECONDS:-15}"
 
@@ -44,10 +47,10 @@ bash scripts/fuzz-smoke.sh "$asan_dir" "${KORVANE_FUZZ_SECONDS:-15}"
 # and through the VST3 wrapper.
 tsan_dir="${build_dir}-tsan"
 cmake -S . -B "$tsan_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_SANITIZER=thread -DKORVANE_BUILD_TESTS=ON
-cmake --build "$tsan_dir" -j "$jobs" --target korvane_tests korvane_host_tests
+cmake --build "$tsan_dir" -j "$jobs" --target korvane_processor_tests korvane_host_tests
 
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsan-juce.supp"
-"$tsan_dir/tests/korvane_tests" --gtest_filter='Concurrency*:RealtimeSafety*'
+"$tsan_dir/tests/korvane_processor_tests" --gtest_filter='Concurrency*:RealtimeSafety*'
 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
     "$tsan_dir/tests/korvane_host_tests" --gtest_filter='HostLifecycle.*Thread*:HostLifecycle.*WhileProcessing*'
 

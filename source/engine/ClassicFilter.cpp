@@ -1,14 +1,21 @@
 #include "ClassicFilter.h"
 
 #include "DspUtil.h"
+#include "InstructionSet.h"
 #include "NoteTable.h"
-#include "TargetClones.h"
+#include "VoiceLanes.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+// Vectors only pass between inlined helpers (see VoiceLanes.h).
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace korvane
 {
+
+using namespace lanes;
 
 namespace
 {
@@ -20,10 +27,10 @@ namespace
         (coefficient × low) falls below the threshold, the band state is flushed every
         sample and nothing drains the low state any more. So it goes to 0 as soon as that
         feedback would be flushed, a level still far below anything audible. */
-    template <typename Type>
-    Type flushLowState (Type low, Type coefficient) noexcept
+    template <typename Value>
+    [[gnu::always_inline]] inline Value flushLowState (Value low, Value coefficient) noexcept
     {
-        return std::abs (low * coefficient) < (Type) kTinyThreshold ? Type (0) : low;
+        return isTiny (low * coefficient) ? Value {} : low;
     }
 }
 
@@ -116,7 +123,7 @@ struct ClassicFilter::TinyWatch
 };
 
 template <typename Keep>
-KORVANE_FORCE_INLINE float ClassicFilter::filterSample (float x, int outputMode, Keep& keep) noexcept
+[[gnu::always_inline]] inline float ClassicFilter::filterSample (float x, int outputMode, Keep& keep) noexcept
 {
     const float in = x + 0.4f * inputMemory;
     inputMemory = keep.state (in);
@@ -161,7 +168,7 @@ float ClassicFilter::process (float x) noexcept
 }
 
 template <typename Keep>
-KORVANE_FORCE_INLINE void ClassicFilter::processPiece (const float* input, const float* control, int updatePhase,
+[[gnu::always_inline]] inline void ClassicFilter::processPiece (const float* input, const float* control, int updatePhase,
                                                       const float* gain, float* out, int numSamples, int stride,
                                                       int outputMode, Keep& keep) noexcept
 {
@@ -177,49 +184,51 @@ KORVANE_FORCE_INLINE void ClassicFilter::processPiece (const float* input, const
     }
 }
 
-KORVANE_TARGET_CLONES
 void ClassicFilter::processAndAdd (const float* input, const float* control, int updatePhase,
                                    const float* gain, float* sum, int numSamples, int stride) noexcept
 {
-    // The flushes change nothing while no state comes near kTinyThreshold, which is
-    // nearly always: pieces run without them, keeping their tests off the feedback
-    // paths, and only a piece that met a tiny value runs again with them.
-    constexpr int pieceLength = 32;
-    float outputs[pieceLength];
-
-    for (int start = 0; start < numSamples; start += pieceLength)
+    runKernel ([&] () __attribute__ ((always_inline))
     {
-        const int length = std::min (pieceLength, numSamples - start);
-        const int phase = (updatePhase + 3 - start % 3) % 3;
-        const float* const in = input + start * stride;
-        const float* const controls = control + start * stride;
-        const float* const gains = gain + start * stride;
+        // The flushes change nothing while no state comes near kTinyThreshold, which is
+        // nearly always: pieces run without them, keeping their tests off the feedback
+        // paths, and only a piece that met a tiny value runs again with them.
+        constexpr int pieceLength = 32;
+        float outputs[pieceLength];
 
-        // A local copy keeps the state in registers through the loop; each mode's
-        // loop is its own, so that the output chosen is known in it.
-        ClassicFilter f = *this;
-        TinyWatch watch;
-
-        switch (mode)
+        for (int start = 0; start < numSamples; start += pieceLength)
         {
-            case 0:  f.processPiece (in, controls, phase, gains, outputs, length, stride, 0, watch); break;
-            case 1:  f.processPiece (in, controls, phase, gains, outputs, length, stride, 1, watch); break;
-            case 2:  f.processPiece (in, controls, phase, gains, outputs, length, stride, 2, watch); break;
-            default: watch.smallest = 0.0f; break;    // a stray mode takes the plain loop
+            const int length = std::min (pieceLength, numSamples - start);
+            const int phase = (updatePhase + 3 - start % 3) % 3;
+            const float* const in = input + start * stride;
+            const float* const controls = control + start * stride;
+            const float* const gains = gain + start * stride;
+
+            // A local copy keeps the state in registers through the loop; each mode's
+            // loop is its own, so that the output chosen is known in it.
+            ClassicFilter f = *this;
+            TinyWatch watch;
+
+            switch (mode)
+            {
+                case 0:  f.processPiece (in, controls, phase, gains, outputs, length, stride, 0, watch); break;
+                case 1:  f.processPiece (in, controls, phase, gains, outputs, length, stride, 1, watch); break;
+                case 2:  f.processPiece (in, controls, phase, gains, outputs, length, stride, 2, watch); break;
+                default: watch.smallest = 0.0f; break;    // a stray mode takes the plain loop
+            }
+
+            if (watch.sawTiny())
+            {
+                f = *this;
+                Flushes flushes;
+                f.processPiece (in, controls, phase, gains, outputs, length, stride, mode, flushes);
+            }
+
+            *this = f;
+
+            for (int i = 0; i < length; ++i)
+                sum[start + i] += outputs[i];
         }
-
-        if (watch.sawTiny())
-        {
-            f = *this;
-            Flushes flushes;
-            f.processPiece (in, controls, phase, gains, outputs, length, stride, mode, flushes);
-        }
-
-        *this = f;
-
-        for (int i = 0; i < length; ++i)
-            sum[start + i] += outputs[i];
-    }
+    });
 }
 
 void ClassicFilter::reset() noexcept
@@ -229,6 +238,123 @@ void ClassicFilter::reset() noexcept
     colourBand = colourLow = 0.0f;
     band = low = 0.0;
     lastOutput = 0.0f;
+}
+
+// Filters side by side, lane l holding filter l, each lane with process()'s operations.
+namespace
+{
+    constexpr int filterWidth = ClassicFilter::maxLanes;
+    using FilterFloats = Floats8;
+
+    /** The double-precision part of eight lanes, as two halves of four. */
+    struct FilterDoubles
+    {
+        Doubles half[2] {};
+
+        [[gnu::always_inline]] inline static FilterDoubles fromFloats (FilterFloats x) noexcept
+        {
+            return { { __builtin_convertvector (__builtin_shufflevector (x, x, 0, 1, 2, 3), Doubles),
+                       __builtin_convertvector (__builtin_shufflevector (x, x, 4, 5, 6, 7), Doubles) } };
+        }
+
+        [[gnu::always_inline]] inline FilterFloats toFloats() const noexcept
+        {
+            const Floats first = __builtin_convertvector (half[0], Floats);
+            const Floats second = __builtin_convertvector (half[1], Floats);
+            return __builtin_shufflevector (first, second, 0, 1, 2, 3, 4, 5, 6, 7);
+        }
+
+        [[gnu::always_inline]] inline double& operator[] (int lane) noexcept
+        {
+            return reinterpret_cast<double*> (&half[lane / 4])[lane % 4];
+        }
+    };
+}
+
+void ClassicFilter::processLanes (ClassicFilter* const* filters, int count, const float* input,
+                                  const double* coefficients, const float* gain, float* out, int stride,
+                                  int length) noexcept
+{
+    runKernel ([&] () __attribute__ ((always_inline))
+    {
+        const ClassicFilter& settings = *filters[0];
+        FilterFloats inputMemory {}, dcState {}, colourBand {}, colourLow {};
+        FilterDoubles band, low;
+
+        // Lanes past count repeat the last filter and are never written back.
+        for (int lane = 0; lane < filterWidth; ++lane)
+        {
+            const auto& f = *filters[lane < count ? lane : count - 1];
+            inputMemory[lane] = f.inputMemory;
+            dcState[lane] = f.dcState;
+            colourBand[lane] = f.colourBand;
+            colourLow[lane] = f.colourLow;
+            band[lane] = f.band;
+            low[lane] = f.low;
+        }
+
+        const auto floats = [] (float x) { return splat<FilterFloats> (x); };
+        const FilterFloats drive = floats (settings.drive), twiceDrive = floats (2.0f * settings.drive);
+        const FilterFloats clipScale = floats (settings.clipScale), crunch = floats (settings.crunch);
+        const FilterFloats dcCoefficient = floats (settings.dcCoefficient);
+        const FilterFloats colourCoefficient = floats (settings.colourCoefficient);
+        const Doubles damping = splat ((double) settings.damping);
+        const int mode = settings.mode;
+        FilterFloats output {};
+
+        for (int i = 0; i < length; ++i)
+        {
+            const FilterFloats x = loadRow<FilterFloats> (input + i * stride);
+            const FilterFloats driveIn = x + floats (0.4f) * inputMemory;
+            inputMemory = flushTiny (driveIn);
+
+            // Soft clip: a parabola up to ±2w, flat at ±w beyond (NaN takes -w, as in process()).
+            const FilterFloats size = magnitude (driveIn);
+            const FilterFloats parabola = driveIn - driveIn * size * clipScale;
+            const FilterFloats flat = driveIn > FilterFloats {} ? drive : -drive;
+            const FilterFloats driven = (size <= twiceDrive ? parabola : flat) * crunch;
+
+            const FilterFloats u = driven - dcState;
+            dcState = flushTiny (dcState + dcCoefficient * u);
+
+            const FilterFloats h = u - floats (0.4f) * colourBand - colourLow;
+            colourBand = flushTiny (colourBand + colourCoefficient * h);
+            colourLow = flushLowState (colourLow + colourCoefficient * colourBand, colourCoefficient);
+
+            // The main filter in double precision, a half of the lanes at a time.
+            const FilterDoubles filterIn = FilterDoubles::fromFloats (u + floats (0.16f) * colourBand);
+            FilterDoubles chosen;
+
+            for (int half = 0; half < 2; ++half)
+            {
+                Doubles& bandHalf = band.half[half];
+                Doubles& lowHalf = low.half[half];
+                const Doubles integrator = loadRow<Doubles> (coefficients + i * stride + 4 * half);
+                const Doubles hp = filterIn.half[half] - (damping * bandHalf + lowHalf);
+                bandHalf = flushTiny (bandHalf + integrator * hp);
+                lowHalf = flushLowState (lowHalf + integrator * bandHalf, integrator);
+                chosen.half[half] = mode == 0 ? lowHalf : (mode == 1 ? bandHalf : hp);
+            }
+
+            output = flushTiny (chosen.toFloats());
+            const FilterFloats scaled = output * loadRow<FilterFloats> (gain + i * stride);
+            std::memcpy (out + i * stride, &scaled, sizeof (scaled));
+        }
+
+        for (int lane = 0; lane < count; ++lane)
+        {
+            auto& f = *filters[lane];
+            f.inputMemory = inputMemory[lane];
+            f.dcState = dcState[lane];
+            f.colourBand = colourBand[lane];
+            f.colourLow = colourLow[lane];
+            f.band = band[lane];
+            f.low = low[lane];
+
+            if (length > 0)
+                f.lastOutput = output[lane];
+        }
+    });
 }
 
 } // namespace korvane

@@ -106,7 +106,6 @@ public:
     /** The integrator coefficient in use (after the stability limit). */
     double getIntegratorCoefficient() const noexcept { return g; }
 
-    int getNoteIndex() const noexcept       { return noteIndex; }
 
 private:
     static constexpr float minCutoffHz = 100.0f;

@@ -68,9 +68,6 @@ public:
     /** The current shared smoothed value s. */
     float getSmoothed() const noexcept    { return smoothed; }
 
-    /** The smoothing coefficient κ in use. */
-    float getSmoothingCoefficient() const noexcept { return kappa; }
-
     /** Sets s to 0. */
     void reset() noexcept                 { smoothed = 0.0f; }
 

@@ -63,10 +63,6 @@ public:
     /** Zeroes the stored samples; the write index and delays are kept. */
     void clear() noexcept;
 
-    double getDelay() const noexcept        { return delay; }
-    double getTargetDelay() const noexcept  { return target; }
-    int getWriteIndex() const noexcept      { return writeIndex; }
-
     /** Whether every stored sample is exactly 0 (a slow scan, for checks only). */
     bool isSilent() const noexcept;
 

@@ -123,8 +123,6 @@ public:
     /** Velocity-dependent peak before key scaling. */
     float getPeakBase() const noexcept            { return peakBase; }
 
-    float getSustainLevel() const noexcept        { return sustainLevel; }
-
 private:
     static constexpr float kFadeStep = 0.01f;
     static constexpr float kSilentLevel = 0.00001f;

@@ -6,11 +6,12 @@
 #include "ClassicFilter.h"
 #include "CutoffControl.h"
 #include "Envelope.h"
-#include "KorvaneSynthVoice.h"
 #include "Lfo.h"
 #include "OutputStage.h"
+#include "ParameterInfo.h"
 #include "RandomSource.h"
 #include "VoiceAllocator.h"
+#include "VoiceOscillators.h"
 #include "WavePlayer.h"
 #include "WaveTables.h"
 #include "ZdfFilter.h"
@@ -29,13 +30,12 @@ class KorvaneSynth
 {
 public:
     static constexpr int numVoiceSlots = 17;
-    static constexpr int numParameters = 38;
 
     explicit KorvaneSynth (float sampleRate);
     ~KorvaneSynth();
 
-    /** Applies parameter index (0..37) with its integer value; a value equal to the
-        last one applied for that index is ignored. */
+    /** Applies a parameter (a row of parameterTable, named in param::Index) with its
+        integer value; a value equal to the last one applied for it is ignored. */
     void setParameter (int index, int value) noexcept;
 
     /** Plays a note (0..127) with a raw MIDI velocity (1..127). */
@@ -149,8 +149,15 @@ private:
         update reads it. */
     inline void recordLfoStep (Lfo& stepped, float pitchDepth, int i, bool outputRead) noexcept;
     void renderSources (int length) noexcept;
-    bool renderOscillatorLanes (int length) noexcept;
-    void renderOscillatorsOneByOne (int length) noexcept;
+    void renderOscillators (int length) noexcept;
+    bool anyOscillatorGlides() const noexcept;
+
+    /** Gives every sounding voice's oscillators the LFO pitch factor; returns whether
+        the lanes can then run them all. */
+    bool applyPitchForLanes (float factor) noexcept;
+
+    /** Samples firstSample.. of every sounding voice's oscillators, the voices side by side. */
+    void renderOscillatorsInLanes (int firstSample, int length) noexcept;
     void runCutoffControl (int length) noexcept;
     void filterAndSum (float* sum, int length) noexcept;
     void filterClassicLanes (int length) noexcept;

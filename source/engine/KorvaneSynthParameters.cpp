@@ -3,6 +3,7 @@
 #include "KorvaneSynth.h"
 
 #include "NoteTable.h"
+#include "ParameterInfo.h"
 
 namespace korvane
 {
@@ -32,28 +33,28 @@ void KorvaneSynth::setParameter (int index, int value) noexcept
 
     switch (index)
     {
-        case 0:  output->setVolume (c127); break;
-        case 1:  oscillatorMix.level1 = c127; break;
-        case 2:  selectWave (1, value); break;
+        case param::volume: output->setVolume (c127); break;
+        case param::vol1: oscillatorMix.level1 = c127; break;
+        case param::waveform1: selectWave (1, value); break;
 
-        case 3:
+        case param::pw1:
             pulsePosition1 = 1.0f - c127;
 
             if (wave1 == 2)
                 forEachOscillator (1, [this] (WavePlayer& o) { o.setPulsePosition (pulsePosition1); });
             break;
 
-        case 4:  setOctave (1, value); break;
-        case 5:  oscillatorMix.level2 = c127; break;
-        case 6:  selectWave (2, value); break;
+        case param::range1: setOctave (1, value); break;
+        case param::vol2: oscillatorMix.level2 = c127; break;
+        case param::waveform2: selectWave (2, value); break;
 
-        case 7:
+        case param::fine2:
             forEachOscillator (2, [c127] (WavePlayer& o) { o.setDetuneAmount (c127); });
             break;
 
-        case 8:  setOctave (2, value); break;
+        case param::range2: setOctave (2, value); break;
 
-        case 9:
+        case param::masterpitch:
         {
             const float factor = 1.0f + (2.0f * c127 - 1.0f) / NoteTable::get()[12];
             auto apply = [factor] (WavePlayer& o) { o.setMasterFactor (factor); };
@@ -62,9 +63,9 @@ void KorvaneSynth::setParameter (int index, int value) noexcept
             break;
         }
 
-        case 10: noiseLevel = square (c127); break;
+        case param::noise: noiseLevel = square (c127); break;
 
-        case 11:
+        case param::attack1:
         {
             const float seconds = 10.0f * square (square (c127) + 0.009f);
 
@@ -73,9 +74,9 @@ void KorvaneSynth::setParameter (int index, int value) noexcept
             break;
         }
 
-        case 12: setSustain1 (value); break;
+        case param::sustain1: setSustain1 (value); break;
 
-        case 13:
+        case param::decay1:
         {
             const float base = square (square (c127) + 0.006f);
 
@@ -87,7 +88,7 @@ void KorvaneSynth::setParameter (int index, int value) noexcept
             break;
         }
 
-        case 14:
+        case param::attack2:
         {
             const float seconds = 10.0f * square (square (c127));
 
@@ -96,7 +97,7 @@ void KorvaneSynth::setParameter (int index, int value) noexcept
             break;
         }
 
-        case 15:
+        case param::decay2:
         {
             const float base = square (square (c127));
 
@@ -108,30 +109,30 @@ void KorvaneSynth::setParameter (int index, int value) noexcept
             break;
         }
 
-        case 16: setDelay2 (value); break;
-        case 17: cutoff.setEnvelopeDepth (CutoffControl::depthFromValue (value)); break;
-        case 18: cutoff.setCutoff (c127); break;
+        case param::delay2: setDelay2 (value); break;
+        case param::filtermod: cutoff.setEnvelopeDepth (CutoffControl::depthFromValue (value)); break;
+        case param::filterfreq: cutoff.setCutoff (c127); break;
 
-        case 19:
+        case param::filterrez:
             resonance = c127;
 
             for (int i = 0; i < numVoiceSlots; ++i)
                 voices[i].filter.setResonance (c127);
             break;
 
-        case 20:
+        case param::filtertype:
             filterMode = value;
 
             for (int i = 0; i < numVoiceSlots; ++i)
                 voices[i].filter.setMode (value);
             break;
 
-        case 21:
+        case param::lforate:
             lfoRate = c127;
             updateLfoRate();
             break;
 
-        case 22:
+        case param::lfowave:
         {
             const int shape = Lfo::shapeForWaveValue (value);
 
@@ -140,41 +141,41 @@ void KorvaneSynth::setParameter (int index, int value) noexcept
             break;
         }
 
-        case 23: lfoPitchDepth = 2.0f * c127 * c127 * c127; break;
-        case 24: cutoff.setLfoDepth (CutoffControl::depthFromValue (value)); break;
+        case param::lfopitch: lfoPitchDepth = 2.0f * c127 * c127 * c127; break;
+        case param::lfofilter: cutoff.setLfoDepth (CutoffControl::depthFromValue (value)); break;
 
-        case 25:
+        case param::glide:
             glideValue = c127;
             evaluateVoiceMode();
             break;
 
-        case 26:
+        case param::glideauto:
             glideAuto = value != 0;
             evaluateVoiceMode();
             break;
 
-        case 27:
+        case param::maxvoices:
             maxVoicesValue = value;
             evaluateVoiceMode();
             break;
 
-        case 28: output->setEcho (c127); break;
-        case 29: break; // the bend span is fixed; the value is only kept
-        case 30: output->setPresence (value > 0); break;
+        case param::voltype: output->setEcho (c127); break;
+        case param::pitchbend: break; // the bend span is fixed; the value is only kept
+        case param::prsneq: output->setPresence (value > 0); break;
 
-        case 31:
+        case param::velocity:
             for (int i = 0; i < numVoiceSlots; ++i)
                 voices[i].env1.setVelocitySensitivity (0.998f * c9 + 0.001f);
             break;
 
-        case 32:
+        case param::filtervelo:
             for (int i = 0; i < numVoiceSlots; ++i)
                 voices[i].env2.setVelocitySensitivity (0.998f * c9 + 0.001f);
             break;
 
-        case 33: cutoff.setSmoothing (value != 0); break;
+        case param::filtersmooth: cutoff.setSmoothing (value != 0); break;
 
-        case 34:
+        case param::quality:
             if (value >= 0)
             {
                 filterQuality = value > 2 ? 2 : value;
@@ -185,7 +186,7 @@ void KorvaneSynth::setParameter (int index, int value) noexcept
             }
             break;
 
-        case 35:
+        case param::filterkt:
             for (int i = 0; i < numVoiceSlots; ++i)
             {
                 voices[i].filter.setKeyTracking (value != 0);
@@ -193,8 +194,8 @@ void KorvaneSynth::setParameter (int index, int value) noexcept
             }
             break;
 
-        case 36: setLfoSync (value != 0); break;
-        case 37: output->setBoost (c127); break;
+        case param::synclfo: setLfoSync (value != 0); break;
+        case param::boost: output->setBoost (c127); break;
         default: break;
     }
 }

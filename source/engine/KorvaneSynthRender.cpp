@@ -20,7 +20,7 @@
 #include <cmath>
 
 #include "NoteTable.h"
-#include "TargetClones.h"
+#include "InstructionSet.h"
 
 namespace korvane
 {
@@ -202,23 +202,25 @@ int KorvaneSynth::runLfo (int length) noexcept
 }
 
 template <int Shape>
-KORVANE_TARGET_CLONES
 void KorvaneSynth::stepLfoStretch (int length, unsigned updateResidues) noexcept
 {
-    // A local copy keeps the LFO in registers through the loop.
-    Lfo local = lfo;
-    const float pitchDepth = lfoPitchDepth;
-
-    for (int i = 0, residue = 0; i < length; ++i)
+    runKernel ([&] () __attribute__ ((always_inline))
     {
-        local.advanceAs<Shape> (random);
-        recordLfoStep (local, pitchDepth, i, (updateResidues >> residue) & 1);
+        // A local copy keeps the LFO in registers through the loop.
+        Lfo local = lfo;
+        const float pitchDepth = lfoPitchDepth;
 
-        if (++residue == 3)
-            residue = 0;
-    }
+        for (int i = 0, residue = 0; i < length; ++i)
+        {
+            local.advanceAs<Shape> (random);
+            recordLfoStep (local, pitchDepth, i, (updateResidues >> residue) & 1);
 
-    lfo = local;
+            if (++residue == 3)
+                residue = 0;
+        }
+
+        lfo = local;
+    });
 }
 
 void KorvaneSynth::recordLfoStep (Lfo& stepped, float pitchDepth, int i, bool outputRead) noexcept
@@ -236,44 +238,40 @@ void KorvaneSynth::recordLfoStep (Lfo& stepped, float pitchDepth, int i, bool ou
         chunk->lfoOutput[i] = stepped.currentOutput();
 }
 
-bool KorvaneSynth::renderOscillatorLanes (int length) noexcept
+bool KorvaneSynth::anyOscillatorGlides() const noexcept
 {
-    auto& c = *chunk;
-
-    // While the LFO factor keeps its bits and no oscillator glides, the first sample's
-    // pitch update is the only one that changes anything; after it four voices run
-    // side by side.
-    const float factor = c.lfoFactor[0];
-
-    for (int k = 1; k < length; ++k)
-        if (! sameBits (c.lfoFactor[k], factor))
-            return false;
+    const auto& c = *chunk;
 
     for (int slot = 0; slot < c.slotsInUse; ++slot)
     {
         const auto& o = voices[c.voiceOfSlot[slot]].oscillators;
 
         if (o.osc1.getGlideTime() > 0.0f || o.osc2.getGlideTime() > 0.0f)
-            return false;
+            return true;
     }
+
+    return false;
+}
+
+bool KorvaneSynth::applyPitchForLanes (float factor) noexcept
+{
+    auto& c = *chunk;
+    bool inLanes = true;
 
     for (int slot = 0; slot < c.slotsInUse; ++slot)
     {
         auto& o = voices[c.voiceOfSlot[slot]].oscillators;
         o.osc1.applyLfoFactor (factor);
         o.osc2.applyLfoFactor (factor);
+        inLanes = inLanes && o.canRenderLanes (oscillatorMix);
     }
 
-    for (int slot = 0; slot < c.slotsInUse; ++slot)
-        if (! voices[c.voiceOfSlot[slot]].oscillators.canRenderLanes (oscillatorMix))
-            return false;
+    return inLanes;
+}
 
-    // A lone voice has nobody to share lanes with.
-    if (c.slotsInUse == 1)
-    {
-        voices[c.voiceOfSlot[0]].oscillators.renderSteady (oscillatorMix, length, &c.sources[0][0], slotCount);
-        return true;
-    }
+void KorvaneSynth::renderOscillatorsInLanes (int firstSample, int length) noexcept
+{
+    auto& c = *chunk;
 
     for (int first = 0; first < c.slotsInUse; first += VoiceOscillators::maxLaneSections)
     {
@@ -283,33 +281,48 @@ bool KorvaneSynth::renderOscillatorLanes (int length) noexcept
         for (int lane = 0; lane < count; ++lane)
             sections[lane] = &voices[c.voiceOfSlot[first + lane]].oscillators;
 
-        VoiceOscillators::renderLanes (sections, count, oscillatorMix, length, &c.sources[0][first], slotCount);
+        VoiceOscillators::renderLanes (sections, count, oscillatorMix, length, &c.sources[firstSample][first], slotCount);
     }
-
-    return true;
 }
 
-void KorvaneSynth::renderOscillatorsOneByOne (int length) noexcept
+void KorvaneSynth::renderOscillators (int length) noexcept
 {
     auto& c = *chunk;
 
-    // Two voices at a time, so that their decimation chains run side by side.
-    for (int slot = 0; slot < c.slotsInUse; slot += 2)
+    // A glide moves the pitch at every recomputation, so gliding voices take the plain
+    // code, which recomputes once per sample, as it is.
+    if (anyOscillatorGlides())
     {
-        auto& a = voices[c.voiceOfSlot[slot]].oscillators;
+        for (int k = 0; k < length; ++k)
+            for (int slot = 0; slot < c.slotsInUse; ++slot)
+                c.sources[k][slot] = voices[c.voiceOfSlot[slot]].oscillators.nextSample (c.lfoFactor[k], oscillatorMix);
 
-        if (slot + 1 == c.slotsInUse)
+        return;
+    }
+
+    // Otherwise a pitch recomputation changes nothing while the LFO factor keeps its
+    // bits: the voices run side by side through as many samples as it does (the whole
+    // stretch when the LFO does not move the pitch). nextSample() applies the same
+    // factor again, which changes nothing, for a voice the lanes cannot run.
+    for (int k = 0; k < length;)
+    {
+        int end = k + 1;
+
+        while (end < length && sameBits (c.lfoFactor[end], c.lfoFactor[k]))
+            ++end;
+
+        if (applyPitchForLanes (c.lfoFactor[k]))
         {
-            for (int k = 0; k < length; ++k)
-                c.sources[k][slot] = a.nextSample (c.lfoFactor[k], oscillatorMix);
-
-            break;
+            renderOscillatorsInLanes (k, end - k);
+        }
+        else
+        {
+            for (int i = k; i < end; ++i)
+                for (int slot = 0; slot < c.slotsInUse; ++slot)
+                    c.sources[i][slot] = voices[c.voiceOfSlot[slot]].oscillators.nextSample (c.lfoFactor[i], oscillatorMix);
         }
 
-        auto& b = voices[c.voiceOfSlot[slot + 1]].oscillators;
-
-        for (int k = 0; k < length; ++k)
-            VoiceOscillators::nextSampleTwo (a, b, c.lfoFactor[k], oscillatorMix, c.sources[k][slot], c.sources[k][slot + 1]);
+        k = end;
     }
 }
 
@@ -317,8 +330,7 @@ void KorvaneSynth::renderSources (int length) noexcept
 {
     auto& c = *chunk;
 
-    if (! renderOscillatorLanes (length))
-        renderOscillatorsOneByOne (length);
+    renderOscillators (length);
 
     for (int slot = 0; slot < c.slotsInUse; ++slot)
     {
@@ -348,91 +360,93 @@ void KorvaneSynth::renderSources (int length) noexcept
     }
 }
 
-KORVANE_TARGET_CLONES
 void KorvaneSynth::runCutoffControl (int length) noexcept
 {
-    // The control is one value for all voices, moved by each voice's update in voice
-    // order within a sample: this pass keeps that order. The classic filters take
-    // their new coefficients here too, between the updates that depend on each other.
-    auto& c = *chunk;
-    const bool classic = classicLanes();
-    const bool zdf = zdfLanes();
-
-    // A local copy keeps the control in a register: for all the compiler knows, the
-    // values stored could be its members.
-    CutoffControl control = cutoff;
-
-    if (c.slotsInUse == 1 && ! classic && ! zdf)
+    runKernel ([&] () __attribute__ ((always_inline))
     {
-        // A lone voice's filter takes the control values at its updates and works
-        // out its coefficients itself. The flush of the control changes nothing
-        // unless a value comes near it, so the updates run without it first (off
-        // their feedback path) and again with it only then.
-        const int first = (3 - voices[c.voiceOfSlot[0]].filterUpdateCounter) % 3;
-        CutoffControl unflushed = control;
-        float smallest = kTinyThreshold;
+        // The control is one value for all voices, moved by each voice's update in voice
+        // order within a sample: this pass keeps that order. The classic filters take
+        // their new coefficients here too, between the updates that depend on each other.
+        auto& c = *chunk;
+        const bool classic = classicLanes();
+        const bool zdf = zdfLanes();
 
-        for (int k = first; k < length; k += 3)
+        // A local copy keeps the control in a register: for all the compiler knows, the
+        // values stored could be its members.
+        CutoffControl control = cutoff;
+
+        if (c.slotsInUse == 1 && ! classic && ! zdf)
         {
-            c.control[k][0] = unflushed.unflushedUpdate (c.envelope2[k][0], c.lfoOutput[k]);
-            smallest = std::min (smallest, std::abs (c.control[k][0]));
-        }
+            // A lone voice's filter takes the control values at its updates and works
+            // out its coefficients itself. The flush of the control changes nothing
+            // unless a value comes near it, so the updates run without it first (off
+            // their feedback path) and again with it only then.
+            const int first = (3 - voices[c.voiceOfSlot[0]].filterUpdateCounter) % 3;
+            CutoffControl unflushed = control;
+            float smallest = kTinyThreshold;
 
-        if (smallest < kTinyThreshold)
             for (int k = first; k < length; k += 3)
-                c.control[k][0] = control.update (c.envelope2[k][0], c.lfoOutput[k]);
-        else
-            control = unflushed;
-
-        cutoff = control;
-        return;
-    }
-
-    int counters[numVoiceSlots];
-    double coefficients[numVoiceSlots];
-    ClassicFilter* filters[numVoiceSlots];
-    ZdfFilter* zdfFilters[numVoiceSlots];
-
-    for (int slot = 0; slot < c.slotsInUse; ++slot)
-    {
-        auto& v = voices[c.voiceOfSlot[slot]];
-        counters[slot] = v.filterUpdateCounter;
-        filters[slot] = &v.filter;
-        zdfFilters[slot] = &v.zdf;
-        coefficients[slot] = v.filter.getIntegratorCoefficient();
-    }
-
-    for (int k = 0; k < length; ++k)
-    {
-        for (int slot = 0; slot < c.slotsInUse; ++slot)
-        {
-            if (counters[slot] == 0)
             {
-                const float s = control.update (c.envelope2[k][slot], c.lfoOutput[k]);
-                c.control[k][slot] = s;
-
-                if (classic)
-                {
-                    filters[slot]->updateCutoff (s);
-                    coefficients[slot] = filters[slot]->getIntegratorCoefficient();
-                }
-                else if (zdf)
-                {
-                    zdfFilters[slot]->updateCoefficients (s, resonance);
-                }
+                c.control[k][0] = unflushed.unflushedUpdate (c.envelope2[k][0], c.lfoOutput[k]);
+                smallest = std::min (smallest, std::abs (c.control[k][0]));
             }
 
-            if (++counters[slot] >= 3)
-                counters[slot] = 0;
+            if (smallest < kTinyThreshold)
+                for (int k = first; k < length; k += 3)
+                    c.control[k][0] = control.update (c.envelope2[k][0], c.lfoOutput[k]);
+            else
+                control = unflushed;
 
-            c.integrator[k][slot] = coefficients[slot];
-
-            if (zdf)
-                zdfFilters[slot]->copyCoefficients (c.zdfA1[k], c.zdfA2[k], c.zdfA3[k], c.zdfDamping[k], slot);
+            cutoff = control;
+            return;
         }
-    }
 
-    cutoff = control;
+        int counters[numVoiceSlots];
+        double coefficients[numVoiceSlots];
+        ClassicFilter* filters[numVoiceSlots];
+        ZdfFilter* zdfFilters[numVoiceSlots];
+
+        for (int slot = 0; slot < c.slotsInUse; ++slot)
+        {
+            auto& v = voices[c.voiceOfSlot[slot]];
+            counters[slot] = v.filterUpdateCounter;
+            filters[slot] = &v.filter;
+            zdfFilters[slot] = &v.zdf;
+            coefficients[slot] = v.filter.getIntegratorCoefficient();
+        }
+
+        for (int k = 0; k < length; ++k)
+        {
+            for (int slot = 0; slot < c.slotsInUse; ++slot)
+            {
+                if (counters[slot] == 0)
+                {
+                    const float s = control.update (c.envelope2[k][slot], c.lfoOutput[k]);
+                    c.control[k][slot] = s;
+
+                    if (classic)
+                    {
+                        filters[slot]->updateCutoff (s);
+                        coefficients[slot] = filters[slot]->getIntegratorCoefficient();
+                    }
+                    else if (zdf)
+                    {
+                        zdfFilters[slot]->updateCoefficients (s, resonance);
+                    }
+                }
+
+                if (++counters[slot] >= 3)
+                    counters[slot] = 0;
+
+                c.integrator[k][slot] = coefficients[slot];
+
+                if (zdf)
+                    zdfFilters[slot]->copyCoefficients (c.zdfA1[k], c.zdfA2[k], c.zdfA3[k], c.zdfDamping[k], slot);
+            }
+        }
+
+        cutoff = control;
+    });
 }
 
 void KorvaneSynth::filterAndSum (float* sum, int length) noexcept

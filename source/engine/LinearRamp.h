@@ -68,7 +68,6 @@ public:
     bool isSmoothing() const noexcept        { return countdown > 0; }
     float getCurrentValue() const noexcept   { return current; }
     float getTargetValue() const noexcept    { return target; }
-    int getStepsToTarget() const noexcept    { return stepsToTarget; }
 
 private:
     // Same tolerance as the framework's approximatelyEqual: absolute FLT_MIN or

@@ -1,5 +1,5 @@
 #include "OutputStage.h"
-#include "TargetClones.h"
+#include "InstructionSet.h"
 
 #include <algorithm>
 #include <cmath>
@@ -107,67 +107,69 @@ bool OutputStage::isPlain() const noexcept
         && presenceWanted == presenceSwitch.isActive();
 }
 
-KORVANE_TARGET_CLONES
 void OutputStage::processBlock (float* samples, int numSamples, RandomSource& random) noexcept
 {
-    if (! isPlain())
+    runKernel ([&] () __attribute__ ((always_inline))
     {
-        for (int i = 0; i < numSamples; ++i)
-            samples[i] = process (samples[i], random);
-
-        return;
-    }
-
-    // processChain() with everything that cannot change in the stretch taken out of
-    // the loop: the gain stays, boost and echo stay off, the switches stay as they are.
-    const float gain = masterGain.getTargetValue();
-    const bool presence = presenceSwitch.isActive();
-
-    // Local copies keep the filter states in registers: for all the compiler knows,
-    // the samples written could be the members.
-    Biquad p1 = presence1, p2 = presence2, p3 = presence3;
-    Biquad o1 = output1, o2 = output2, o3 = output3;
-
-    const auto storeFilters = [&]
-    {
-        presence1 = p1;
-        presence2 = p2;
-        presence3 = p3;
-        output1 = o1;
-        output2 = o2;
-        output3 = o3;
-    };
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const float x = samples[i];
-
-        if (settled)
+        if (! isPlain())
         {
-            if (x == 0.0f)
+            for (int i = 0; i < numSamples; ++i)
+                samples[i] = process (samples[i], random);
+
+            return;
+        }
+
+        // processChain() with everything that cannot change in the stretch taken out of
+        // the loop: the gain stays, boost and echo stay off, the switches stay as they are.
+        const float gain = masterGain.getTargetValue();
+        const bool presence = presenceSwitch.isActive();
+
+        // Local copies keep the filter states in registers: for all the compiler knows,
+        // the samples written could be the members.
+        Biquad p1 = presence1, p2 = presence2, p3 = presence3;
+        Biquad o1 = output1, o2 = output2, o3 = output3;
+
+        const auto storeFilters = [&]
+        {
+            presence1 = p1;
+            presence2 = p2;
+            presence3 = p3;
+            output1 = o1;
+            output2 = o2;
+            output3 = o3;
+        };
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const float x = samples[i];
+
+            if (settled)
             {
-                samples[i] = 0.0f;
-                continue;
+                if (x == 0.0f)
+                {
+                    samples[i] = 0.0f;
+                    continue;
+                }
+
+                settled = false;
             }
 
-            settled = false;
+            float y = x * gain;
+
+            if (presence)
+                y = runFilter (p3, runFilter (p2, runFilter (p1, y)));
+
+            samples[i] = runFilter (o3, runFilter (o2, runFilter (o1, y)));
+
+            if (x == 0.0f)
+            {
+                storeFilters();
+                settled = silenceChangesNothing();
+            }
         }
 
-        float y = x * gain;
-
-        if (presence)
-            y = runFilter (p3, runFilter (p2, runFilter (p1, y)));
-
-        samples[i] = runFilter (o3, runFilter (o2, runFilter (o1, y)));
-
-        if (x == 0.0f)
-        {
-            storeFilters();
-            settled = silenceChangesNothing();
-        }
-    }
-
-    storeFilters();
+        storeFilters();
+    });
 }
 
 float OutputStage::processChain (float x, RandomSource& random) noexcept

@@ -77,10 +77,7 @@ public:
     void clearStates() noexcept;
 
     float getMasterGain() const noexcept      { return masterGain.getCurrentValue(); }
-    float getBoostAmount() const noexcept     { return boostAmount.getCurrentValue(); }
-    float getEchoAmount() const noexcept      { return echoAmount.getCurrentValue(); }
     bool isBoostActive() const noexcept       { return boostSwitch.isActive(); }
-    bool isPresenceActive() const noexcept    { return presenceSwitch.isActive(); }
     const Echo& getEcho() const noexcept      { return echo; }
 
     /** Whether silence now passes without running the chain (see the class notes). */

@@ -18,8 +18,6 @@ public:
 
     explicit RandomSource (std::uint64_t seed = 0x4b6f7276616e65ull) noexcept : state (seed) {}
 
-    void reseed (std::uint64_t seed) noexcept { state = seed; }
-
     /** Whether both would give the same numbers from here on. */
     bool sameState (const RandomSource& other) const noexcept { return state == other.state; }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "DspUtil.h"
-#include "TargetClones.h"
 
 #include <cstring>
 #include <type_traits>
@@ -13,23 +12,13 @@
     would get alone. (Engine sources compile without floating-point contraction, so no
     multiply and add fuse.)
 
-    Kernels written with these types are KORVANE_TARGET_CLONES (see TargetClones.h);
-    kernels written with AVX2 intrinsics (KORVANE_AVX2_LANES, GCC on x86-64 only) are
-    chosen at run time next to a portable form. */
+    Kernels written with these types run through runKernel() (see InstructionSet.h),
+    which builds them for the baseline and for AVX2. The helpers below always inline
+    into the kernels, so vectors never cross a call and the two instruction sets cannot
+    disagree about how to pass them. */
 
-#if KORVANE_GCC_X86_64
- #define KORVANE_AVX2_LANES 1
- #define KORVANE_AVX2_INLINE inline __attribute__ ((target ("avx2"), always_inline))
- #include <immintrin.h>
-#else
- #define KORVANE_AVX2_LANES 0
-#endif
-
-// The helpers below always inline into the kernels, so vectors never cross a call
-// and the two instruction sets cannot disagree about how to pass them.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
-#define KORVANE_LANE_INLINE KORVANE_FORCE_INLINE
 
 namespace korvane::lanes
 {
@@ -44,57 +33,114 @@ typedef decltype (Doubles {} < Doubles {}) DoubleMask;
 // Eight lanes, for kernels whose chains are too long to keep the processor busy with four.
 typedef float Floats8 __attribute__ ((vector_size (32)));
 
-template <typename Vector>
-using ElementOf = std::remove_cv_t<std::remove_reference_t<decltype (std::declval<Vector>()[0])>>;
-
-template <typename Vector>
-KORVANE_LANE_INLINE Vector splat (ElementOf<Vector> x) noexcept
+// The helpers below also take a plain float or double, a single lane, so that code
+// written once serves one voice and voices side by side.
+template <typename Value, typename = void>
+struct Element
 {
-    Vector v {};
+    using Type = Value;
+};
 
-    for (int i = 0; i < (int) (sizeof (Vector) / sizeof (x)); ++i)
-        v[i] = x;
+template <typename Vector>
+struct Element<Vector, std::void_t<decltype (std::declval<Vector>()[0])>>
+{
+    using Type = std::remove_cv_t<std::remove_reference_t<decltype (std::declval<Vector>()[0])>>;
+};
 
-    return v;
+template <typename Value>
+using ElementOf = typename Element<Value>::Type;
+
+template <typename Vector>
+[[gnu::always_inline]] inline Vector splat (ElementOf<Vector> x) noexcept
+{
+    if constexpr (std::is_arithmetic_v<Vector>)
+    {
+        return x;
+    }
+    else
+    {
+        Vector v {};
+
+        for (int i = 0; i < (int) (sizeof (Vector) / sizeof (x)); ++i)
+            v[i] = x;
+
+        return v;
+    }
 }
 
-KORVANE_LANE_INLINE Floats splat (float x) noexcept     { return splat<Floats> (x); }
-KORVANE_LANE_INLINE Doubles splat (double x) noexcept   { return splat<Doubles> (x); }
+[[gnu::always_inline]] inline Floats splat (float x) noexcept     { return splat<Floats> (x); }
+[[gnu::always_inline]] inline Doubles splat (double x) noexcept   { return splat<Doubles> (x); }
 
 /** std::abs() of each lane: the sign bit cleared. */
 template <typename Vector>
-KORVANE_LANE_INLINE Vector magnitude (Vector x) noexcept
+[[gnu::always_inline]] inline Vector magnitude (Vector x) noexcept
 {
-    using Mask = decltype (x < x);
-    const Mask signBit = (Mask) splat<Vector> (-0.0f);
-    return (Vector) ((Mask) x & ~signBit);
+    if constexpr (std::is_arithmetic_v<Vector>)
+    {
+        return std::abs (x);
+    }
+    else
+    {
+        using Mask = decltype (x < x);
+        const Mask signBit = (Mask) splat<Vector> (-0.0f);
+        return (Vector) ((Mask) x & ~signBit);
+    }
+}
+
+/** std::min (b, a) of each lane: a where it is below b, b otherwise (so also where a
+    is NaN). */
+template <typename Value>
+[[gnu::always_inline]] inline Value smaller (Value a, Value b) noexcept
+{
+    return a < b ? a : b;
 }
 
 /** The lanes whose magnitude is below kTinyThreshold (never NaN). */
 template <typename Vector>
-KORVANE_LANE_INLINE auto isTiny (Vector x) noexcept
+[[gnu::always_inline]] inline auto isTiny (Vector x) noexcept
 {
     const auto tiny = (ElementOf<Vector>) kTinyThreshold;
-    return (x < splat<Vector> (tiny)) & (x > splat<Vector> (-tiny));
+
+    if constexpr (std::is_arithmetic_v<Vector>)
+        return std::abs (x) < tiny;
+    else
+        return (x < splat<Vector> (tiny)) & (x > splat<Vector> (-tiny));
 }
 
 /** flushTiny() of each lane. */
 template <typename Vector>
-KORVANE_LANE_INLINE Vector flushTiny (Vector x) noexcept
+[[gnu::always_inline]] inline Vector flushTiny (Vector x) noexcept
 {
     return isTiny (x) ? Vector {} : x;
 }
 
 /** The values of consecutive lanes from a row of the engine's stretch buffers. */
-template <typename Vector, typename Element>
-KORVANE_LANE_INLINE Vector loadRow (const Element* row) noexcept
+template <typename Vector, typename Scalar>
+[[gnu::always_inline]] inline Vector loadRow (const Scalar* row) noexcept
 {
     Vector v;
     std::memcpy (&v, row, sizeof (v));
     return v;
 }
 
-KORVANE_LANE_INLINE bool anyLane (DoubleMask m) noexcept    { return (m[0] | m[1] | m[2] | m[3]) != 0; }
+/** Whether any lane of a comparison's result is true. */
+template <typename Mask>
+[[gnu::always_inline]] inline bool anyLane (Mask m) noexcept
+{
+    if constexpr (std::is_arithmetic_v<Mask>)
+    {
+        return m != 0;
+    }
+    else
+    {
+        auto any = m[0];
+
+        for (int i = 1; i < (int) (sizeof (m) / sizeof (m[0])); ++i)
+            any |= m[i];
+
+        return any != 0;
+    }
+}
 
 } // namespace korvane::lanes
 

@@ -155,7 +155,6 @@ void WavePlayer::startNote (int newNote) noexcept
 {
     const auto& t = NoteTable::get();
 
-    previousNote = note;
     note = std::clamp (newNote, 0, 127);
 
     if (glideTime <= 0.0f)

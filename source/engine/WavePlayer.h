@@ -1,10 +1,5 @@
 #pragma once
 
-#if defined(__SSE2__)
- #include <emmintrin.h>
- #define KORVANE_PAIRED_OSCILLATORS 1
-#endif
-
 #include "DspUtil.h"
 
 namespace korvane
@@ -152,124 +147,6 @@ public:
         position = p;
     }
 
-   #if KORVANE_PAIRED_OSCILLATORS
-    /** Two players read side by side, their positions held in a vector register: lane 0
-        is player a, lane 1 player b, each lane with readAndAdvance()'s operations in the
-        same order. Both players must hasSteadyTable(). */
-    struct PairReader
-    {
-        PairReader (const WavePlayer& a, const WavePlayer& b) noexcept
-            : p (_mm_set_pd (b.position, a.position)),
-              step (_mm_set_pd (b.increment, a.increment)),
-              loopEnds (_mm_set_pd (b.loopEndAsDouble, a.loopEndAsDouble)),
-              loopLengths (_mm_set_pd (b.loopLengthAsDouble, a.loopLengthAsDouble)),
-              reach (_mm_add_pd (_mm_mul_pd (step, _mm_set1_pd (3.0)), _mm_set1_pd (1.0))),
-              tableA (a.table),
-              tableB (b.table)
-        {
-        }
-
-        /** The next sample of each player, in lanes 0 and 1. */
-        __m128 read() noexcept
-        {
-            for (;;)
-            {
-                const __m128d past = _mm_cmple_pd (loopEnds, p);
-
-                if (_mm_movemask_pd (past) == 0)
-                    break;
-
-                p = _mm_sub_pd (p, _mm_and_pd (past, loopLengths));
-            }
-
-            return readWithinLoop();
-        }
-
-        /** Whether the next four read() calls find both positions below their loop
-            ends, so that readWithinLoop() can take their place: the positions they
-            read at, p + step added up to three times, stay within rounding errors
-            far below a table sample of p + 3 step. */
-        bool nextFourWithinLoop() const noexcept
-        {
-            return _mm_movemask_pd (_mm_cmplt_pd (_mm_add_pd (p, reach), loopEnds)) == 3;
-        }
-
-        /** read() for positions known to be below the loop ends. */
-        __m128 readWithinLoop() noexcept
-        {
-            const __m128i index = _mm_cvttpd_epi32 (p);
-            const __m128 frac = _mm_cvtpd_ps (_mm_sub_pd (p, _mm_cvtepi32_pd (index)));
-            const int ia = _mm_cvtsi128_si32 (index);
-            const int ib = _mm_cvtsi128_si32 (_mm_shuffle_epi32 (index, 1));
-
-            // Each player's two neighbouring samples in one load: lanes (a[i], b[i], a[i + 1], b[i + 1]).
-            const __m128 neighbours = _mm_unpacklo_ps (loadTwo (tableA + ia), loadTwo (tableB + ib));
-            const __m128 right = _mm_movehl_ps (neighbours, neighbours);
-            p = _mm_add_pd (p, step);
-            return _mm_add_ps (neighbours, _mm_mul_ps (_mm_sub_ps (right, neighbours), frac));
-        }
-
-        /** Four read() calls, to s[0..3], testing for the loop ends only when one of
-            them may reach them. */
-        void readFour (__m128* s) noexcept
-        {
-            if (nextFourWithinLoop())
-            {
-                #pragma GCC unroll 4
-                for (int k = 0; k < 4; ++k)
-                    s[k] = readWithinLoop();
-            }
-            else
-            {
-                #pragma GCC unroll 4
-                for (int k = 0; k < 4; ++k)
-                    s[k] = read();
-            }
-        }
-
-        /** The next four samples of each player, as vectors of samples 0..3. */
-        void nextFour (__m128& samplesA, __m128& samplesB) noexcept
-        {
-            __m128 s[4];
-            readFour (s);
-
-            const __m128 first = _mm_movelh_ps (s[0], s[1]);
-            const __m128 second = _mm_movelh_ps (s[2], s[3]);
-            samplesA = _mm_shuffle_ps (first, second, _MM_SHUFFLE (2, 0, 2, 0));
-            samplesB = _mm_shuffle_ps (first, second, _MM_SHUFFLE (3, 1, 3, 1));
-        }
-
-        /** Gives the players their read positions back. */
-        void storePositions (WavePlayer& a, WavePlayer& b) const noexcept
-        {
-            a.position = _mm_cvtsd_f64 (p);
-            b.position = _mm_cvtsd_f64 (_mm_unpackhi_pd (p, p));
-        }
-
-        /** Samples p[0] and p[1] in lanes 0 and 1. */
-        static __m128 loadTwo (const float* p) noexcept
-        {
-            return _mm_castsi128_ps (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (p)));
-        }
-
-        __m128d p;
-        const __m128d step, loopEnds, loopLengths;
-        const __m128d reach;    // 3 step + 1, for nextFourWithinLoop()
-        const float* const tableA;
-        const float* const tableB;
-    };
-
-    /** The next four samples of two players that both hasSteadyTable(), as vectors of
-        samples 0..3 of each: exactly what nextFour() gives each, with the two players'
-        position and interpolation arithmetic sharing vector instructions. */
-    static void nextFourPair (WavePlayer& a, WavePlayer& b, __m128& samplesA, __m128& samplesB) noexcept
-    {
-        PairReader reader (a, b);
-        reader.nextFour (samplesA, samplesB);
-        reader.storePositions (a, b);
-    }
-   #endif
-
     bool isStopped() const noexcept            { return stopped; }
 
     /** Whether nextFour() reads without glide steps: playing, with no glide time. */
@@ -292,14 +169,12 @@ public:
     float getGlideTarget() const noexcept      { return glideTarget; }
     float getGlideStep() const noexcept        { return glideStep; }
     int getNote() const noexcept               { return note; }
-    int getPreviousNote() const noexcept       { return previousNote; }
-    int getOctaveIndex() const noexcept        { return octaveIndex; }
 
     /** First table index of the current loop window. */
     int getLoopStart() const noexcept          { return loopStart; }
 
 private:
-    friend class VoiceOscillators;   // its lane kernel keeps four voices' read positions in vectors
+    friend class VoiceOscillators;   // renderLanes() keeps four voices' read positions in vectors
 
     void selectCommon (const float* table, int usedLength, int loopLength) noexcept;
     void updateLoopWindow() noexcept;
@@ -315,6 +190,12 @@ private:
         while (p >= loopEndAsDouble)
             p -= loopLengthAsDouble;
 
+        return readWithinLoop (p, step);
+    }
+
+    /** readAndAdvance() for a position known to be below the loop end. */
+    float readWithinLoop (double& p, double step) const noexcept
+    {
         const int i = (int) p;
         const float frac = (float) (p - (double) i);
         const float a = table[i];
@@ -343,7 +224,6 @@ private:
     double speedConstant = 4045.476 / 176400.0;
 
     int note = 60;
-    int previousNote = 60;
     int octaveOffset = 0;
     int octaveIndex = 1;
     float tuningConstant = 0.0f;

@@ -36,4 +36,19 @@ private:
     std::vector<float> sawtoothData, squareData, noiseData;
 };
 
+/** How the engine's oscillators and noise player use the tables. */
+namespace waveLayout
+{
+    // Used lengths and loop lengths of the three tables.
+    constexpr int sawtoothUsedLength = 734;
+    constexpr int squareUsedLength = 188347;
+    constexpr int noiseUsedLength = 87650;
+    constexpr int oscillatorLoopLength = 733;
+    constexpr int noiseLoopLength = 87649;
+
+    // Tuning constants K of the two oscillator waves, in hertz.
+    constexpr float squareTuning = 0.437f;
+    constexpr float sawtoothTuning = 0.438f;
+}
+
 } // namespace korvane

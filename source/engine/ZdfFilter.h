@@ -89,7 +89,6 @@ public:
     /** The damping k from the last updateCoefficients(), 0.016..2. */
     float getDamping() const noexcept     { return k; }
 
-    int getNoteIndex() const noexcept     { return noteIndex; }
 
 private:
     float sampleRate = 44100.0f;

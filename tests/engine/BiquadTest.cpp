@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstring>
 
 namespace
@@ -16,6 +18,11 @@ struct DesignCase
     bool settles;   // whether silence snaps both states to zero (the band-pass keeps a
                     // limit cycle near 1e-8 instead, as the framework's filter does)
 };
+
+void PrintTo (const DesignCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 // The designs the output stage uses, plus a resonant one whose states ring for long.
 const DesignCase designs[] = {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 
 using korvane::CutoffControl;
@@ -90,6 +92,11 @@ struct DepthCase
     float lfo;
     float expectedOffset;  // where s settles, relative to the cutoff control
 };
+
+void PrintTo (const DepthCase& c, std::ostream* os)
+{
+    *os << "envelope depth " << c.envelopeValue << ", LFO depth " << c.lfoValue << ", envelope " << c.envelope2 << ", LFO " << c.lfo;
+}
 
 class CutoffControlDepth : public ::testing::TestWithParam<DepthCase> {};
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/Velocity.h"
+#include "support/CaseName.h"
 #include "support/EngineHarness.h"
 #include "support/SignalAnalysis.h"
 
@@ -32,6 +35,9 @@ TEST (EngineOutput, ExactlySilentUntilTheFirstNote)
         ASSERT_EQ (s, 0.0f);
 }
 
+namespace
+{
+
 struct PitchCase
 {
     const char* name;
@@ -40,6 +46,13 @@ struct PitchCase
     float bend;         // pitch bend amount
     double expectedHz;  // worked out from the note table in the comment of each row
 };
+
+void PrintTo (const PitchCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+} // namespace
 
 class EnginePitch : public ::testing::TestWithParam<PitchCase>
 {
@@ -70,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P (Table, EnginePitch, ::testing::Values (
     PitchCase { "bend down", 1, 0, -1.00006f, (478.88 - 1.00006 * 57.0873) * hertzPerTableUnit },
     // "Tune Fine2" 64: x³ = 0.128 → 2 steps of (1 + 0.029 × 0.504) × (t[72] − t[70])
     PitchCase { "detune 64", 2, 64, 0.0f, (478.88 + 1.014614 * 57.0873) * hertzPerTableUnit }),
-    [] (const auto& info) { return std::string ("case") + std::to_string (info.index); });
+    korvane::test::CaseName());
 
 TEST (EnginePitch, BendAndDetuneMatchTheirMusicalIntervals)
 {

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <string>
 
@@ -71,6 +73,11 @@ struct FilterSweepCase
     int quality;
     int mode;
 };
+
+void PrintTo (const FilterSweepCase& c, std::ostream* os)
+{
+    *os << "quality " << c.quality << ", mode " << c.mode;
+}
 
 class ExtremeFilterSettings : public ::testing::TestWithParam<FilterSweepCase> {};
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -77,6 +79,11 @@ struct TuningCase
     double expectedHz;
     double tolerance;  // relative
 };
+
+void PrintTo (const TuningCase& c, std::ostream* os)
+{
+    *os << "quality " << c.quality << " at " << c.sampleRate << " Hz, s " << c.s << (c.keyTracking ? ", key tracked note " : ", note ") << c.note;
+}
 
 class FilterTuning : public ::testing::TestWithParam<TuningCase> {};
 
@@ -175,6 +182,11 @@ struct ModeCase
     int quality;
     int mode;
 };
+
+void PrintTo (const ModeCase& c, std::ostream* os)
+{
+    *os << "quality " << c.quality << ", mode " << c.mode;
+}
 
 class FilterModeResponse : public ::testing::TestWithParam<ModeCase> {};
 

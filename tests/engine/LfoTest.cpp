@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -41,6 +43,11 @@ struct RateCase
     float c;
     double expectedHz;
 };
+
+void PrintTo (const RateCase& c, std::ostream* os)
+{
+    *os << "rate control " << c.c;
+}
 
 class LfoFreeRate : public ::testing::TestWithParam<RateCase> {};
 
@@ -112,6 +119,11 @@ struct ShapeCase
     float expectedMin, expectedMax;
     bool onlyPlusMinusOne;
 };
+
+void PrintTo (const ShapeCase& c, std::ostream* os)
+{
+    *os << "wave value " << c.waveValue;
+}
 
 class LfoShapes : public ::testing::TestWithParam<ShapeCase> {};
 
@@ -194,6 +206,11 @@ struct ResetCase
     int internalShape;
     float expectedFirstOutput;  // the step right after the reset, with increment 0.01
 };
+
+void PrintTo (const ResetCase& c, std::ostream* os)
+{
+    *os << "shape " << c.internalShape;
+}
 
 class LfoNoteReset : public ::testing::TestWithParam<ResetCase> {};
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -83,6 +85,11 @@ struct GainCase
     float expectedGain;
 };
 
+void PrintTo (const GainCase& c, std::ostream* os)
+{
+    *os << "volume " << c.volume << " at " << c.sampleRate << " Hz";
+}
+
 class OutputStageMasterGain : public ::testing::TestWithParam<GainCase> {};
 
 TEST_P (OutputStageMasterGain, ReachesItsTargetAfterTenMilliseconds)
@@ -136,6 +143,11 @@ struct SwitchCase
     float boost;
     bool presence;
 };
+
+void PrintTo (const SwitchCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class OutputStageSwitching : public ::testing::TestWithParam<SwitchCase> {};
 
@@ -396,6 +408,11 @@ struct ResponseCase
     double hz;
     double low, high;  // accepted range of the measured ratio
 };
+
+void PrintTo (const ResponseCase& c, std::ostream* os)
+{
+    *os << c.hz << " Hz";
+}
 
 class OutputStageFilters : public ::testing::TestWithParam<ResponseCase> {};
 

@@ -4,7 +4,7 @@
 
 #include "engine/ClassicFilter.h"
 #include "engine/DspUtil.h"
-#include "engine/KorvaneSynthVoice.h"
+#include "engine/VoiceOscillators.h"
 #include "engine/RandomSource.h"
 #include "engine/WaveTables.h"
 #include "engine/ZdfFilter.h"
@@ -130,41 +130,6 @@ TEST (VoiceLanes, OscillatorSectionsMatchEachSectionAlone)
             {
                 EXPECT_EQ (alone[(size_t) l].osc1.getPosition(), lanes[(size_t) l].osc1.getPosition());
                 EXPECT_EQ (alone[(size_t) l].osc2.getPosition(), lanes[(size_t) l].osc2.getPosition());
-            }
-        }
-    }
-}
-
-TEST (VoiceLanes, ALoneSectionRenderedSteadilyMatchesItsPlainSamples)
-{
-    for (const auto& mixCase : mixCases)
-    {
-        for (int lane = 0; lane < 4; ++lane)
-        {
-            VoiceOscillators alone, steady;
-            setUpSection (alone, lane);
-            setUpSection (steady, lane);
-            OscillatorMix mix = mixCase.mix;
-            int sample = 0;
-
-            for (int round = 0; round < 60; ++round)
-            {
-                changeBetweenStretches (round, mixCase, mix, { &alone, &steady });
-
-                const int length = stretchLengths[round % std::size (stretchLengths)];
-                float out[32][2];
-                steady.osc1.applyLfoFactor (1.0f);
-                steady.osc2.applyLfoFactor (1.0f);
-                ASSERT_TRUE (steady.canRenderLanes (mix));
-                steady.renderSteady (mix, length, &out[0][0], 2);
-
-                for (int k = 0; k < length; ++k, ++sample)
-                {
-                    const float expected = alone.nextSample (1.0f, mix);
-                    ASSERT_TRUE (sameBits (expected, out[k][0]))
-                        << mixCase.name << ", note of lane " << lane << ", sample " << sample << ": " << expected
-                        << " vs " << out[k][0];
-                }
             }
         }
     }

@@ -1,7 +1,7 @@
 // The oscillator section's shortcuts must give exactly what the plain calls give.
 
 #include "engine/DspUtil.h"
-#include "engine/KorvaneSynthVoice.h"
+#include "engine/VoiceOscillators.h"
 #include "engine/WaveTables.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
-#include <string>
 
 using namespace korvane;
 
@@ -76,136 +75,6 @@ TEST (VoiceOscillators, FourSamplesAtOnceMatchFourSingleSamples)
 
         EXPECT_TRUE (sameBits (single.getPosition(), four.getPosition())) << name;
     }
-}
-
-#if KORVANE_PAIRED_OSCILLATORS
-TEST (VoiceOscillators, PairedReadsMatchEachPlayerAlone)
-{
-    // Two players of different tables, windows and speeds read side by side must give
-    // each player's own samples and positions, through many loop wraps, up to the
-    // highest speed a player reaches.
-    struct PairCase
-    {
-        const char* name;
-        float pulseA, pulseB;
-        int noteA, noteB;
-    };
-
-    const PairCase cases[] = {
-        { "square and sawtooth", 0.25f, -1.0f, 57, 40 },
-        { "both square", 0.9f, 0.05f, 127, 0 },
-        { "fast", 0.5f, -1.0f, 127, 127 },
-    };
-
-    for (const auto& c : cases)
-    {
-        WavePlayer aloneA, aloneB, pairedA, pairedB;
-
-        for (auto* p : { &aloneA, &pairedA })
-        {
-            selectSquare (*p, c.pulseA);
-            p->startNote (c.noteA);
-        }
-
-        for (auto* p : { &aloneB, &pairedB })
-        {
-            if (c.pulseB < 0.0f)
-            {
-                p->prepare (false, 44100.0f);
-                p->selectTable (tables().sawtooth(), waveLayout::sawtoothUsedLength,
-                                waveLayout::oscillatorLoopLength, waveLayout::sawtoothTuning);
-            }
-            else
-            {
-                selectSquare (*p, c.pulseB);
-            }
-
-            p->startNote (c.noteB);
-
-            if (std::string (c.name) == "fast")
-                p->setOctave (24);
-        }
-
-        for (int block = 0; block < 3000; ++block)
-        {
-            float expectedA[4], expectedB[4];
-            aloneA.nextFour (expectedA);
-            aloneB.nextFour (expectedB);
-
-            __m128 actualA, actualB;
-            WavePlayer::nextFourPair (pairedA, pairedB, actualA, actualB);
-            float a[4], b[4];
-            _mm_storeu_ps (a, actualA);
-            _mm_storeu_ps (b, actualB);
-
-            for (int k = 0; k < 4; ++k)
-            {
-                ASSERT_TRUE (sameBits (expectedA[k], a[k])) << c.name << " block " << block << " sample " << k;
-                ASSERT_TRUE (sameBits (expectedB[k], b[k])) << c.name << " block " << block << " sample " << k;
-            }
-        }
-
-        EXPECT_TRUE (sameBits (aloneA.getPosition(), pairedA.getPosition())) << c.name;
-        EXPECT_TRUE (sameBits (aloneB.getPosition(), pairedB.getPosition())) << c.name;
-    }
-}
-#endif
-
-TEST (VoiceOscillators, TwoSectionsTogetherMatchEachAlone)
-{
-    // Sounding, then with both oscillators off so that the decimation decays through
-    // its flushes to exact zeros, at different moments in the two sections.
-    VoiceOscillators aloneA, aloneB, pairedA, pairedB;
-
-    for (auto* section : { &aloneA, &aloneB, &pairedA, &pairedB })
-    {
-        section->prepare (44100.0f);
-        selectSquare (section->osc1, 0.3f);
-        selectSquare (section->osc2, 0.7f);
-    }
-
-    for (auto* section : { &aloneA, &pairedA })
-    {
-        section->osc1.startNote (40);
-        section->osc2.startNote (47);
-    }
-
-    for (auto* section : { &aloneB, &pairedB })
-    {
-        section->osc1.startNote (90);
-        section->osc2.startNote (30);
-    }
-
-    const OscillatorMix sounding { true, true, 0.8f, 0.6f };
-    const OscillatorMix firstOnly { true, false, 0.8f, 0.6f };
-    const OscillatorMix silent { false, false, 0.8f, 0.6f };
-
-    for (int i = 0; i < 30000; ++i)
-    {
-        const auto& mixA = i < 4000 ? sounding : silent;
-        const auto& mixB = i < 2000 ? sounding : (i < 3000 ? firstOnly : silent);
-        const float factor = 1.0f + 0.01f * (float) (i % 7);
-
-        const float expectedA = aloneA.nextSample (factor, mixA);
-        const float expectedB = aloneB.nextSample (factor, mixB);
-
-        float a = 0.0f, b = 0.0f;
-
-        if (&mixA == &mixB)
-        {
-            VoiceOscillators::nextSampleTwo (pairedA, pairedB, factor, mixA, a, b);
-        }
-        else
-        {
-            a = pairedA.nextSample (factor, mixA);
-            b = pairedB.nextSample (factor, mixB);
-        }
-
-        ASSERT_TRUE (sameBits (expectedA, a)) << "sample " << i;
-        ASSERT_TRUE (sameBits (expectedB, b)) << "sample " << i;
-    }
-
-    EXPECT_EQ (pairedA.nextSample (1.0f, silent), 0.0f) << "the decimation settles to exact zero";
 }
 
 TEST (VoiceOscillators, SkippedPitchRecomputationsChangeNothing)

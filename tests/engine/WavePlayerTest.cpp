@@ -1,9 +1,10 @@
-#include "engine/KorvaneSynthVoice.h"
 #include "engine/NoteTable.h"
 #include "engine/WavePlayer.h"
 #include "engine/WaveTables.h"
 
 #include <gtest/gtest.h>
+
+#include "support/CaseName.h"
 
 #include <algorithm>
 #include <cmath>
@@ -95,6 +96,9 @@ void renderOutputSample (WavePlayer& player)
 } // namespace
 
 //==============================================================================
+namespace
+{
+
 struct PitchCase
 {
     const char* name;
@@ -105,7 +109,12 @@ struct PitchCase
     double loopHz;
 };
 
-std::ostream& operator<< (std::ostream& os, const PitchCase& c)    { return os << c.name; }
+void PrintTo (const PitchCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+} // namespace
 
 class WavePlayerPitch : public ::testing::TestWithParam<PitchCase>
 {
@@ -140,7 +149,8 @@ INSTANTIATE_TEST_SUITE_P (Cases, WavePlayerPitch, ::testing::Values (
     PitchCase { "detune 64",          0, 64.0f / 127.0f,  0.0f,     64.0f / 127.0f, 246.8875 },
     PitchCase { "32'",              -24, 64.0f / 127.0f,  0.0f,     0.0f,           55.0620 },
     PitchCase { "16'",              -12, 64.0f / 127.0f,  0.0f,     0.0f,          110.1240 },
-    PitchCase { "2'",                24, 64.0f / 127.0f,  0.0f,     0.0f,          880.9922 }));
+    PitchCase { "2'",                24, 64.0f / 127.0f,  0.0f,     0.0f,          880.9922 }),
+    korvane::test::CaseName());
 
 TEST (WavePlayerPitchDetail, Note69IncrementAndDetuneInterval)
 {

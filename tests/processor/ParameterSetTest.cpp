@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "processor/Korvane_bisAudioProcessor.h"
 
 using korvane::numParameters;
@@ -100,6 +102,11 @@ struct ValueTextCase
     int value;
     const char* text;
 };
+
+void PrintTo (const ValueTextCase& c, std::ostream* os)
+{
+    *os << korvane::parameterTable[c.index].id << " = " << c.value << " shows \"" << c.text << "\"";
+}
 
 class ParameterValueText : public ::testing::TestWithParam<ValueTextCase>
 {

@@ -1,0 +1,405 @@
+// The oscillator section of a voice, and of many voices side by side.
+
+#include "VoiceOscillators.h"
+
+#include "DspUtil.h"
+#include "InstructionSet.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#if defined(__x86_64__) && defined(__GNUC__) && ! defined(__clang__)
+ #include <immintrin.h>
+#endif
+
+// Vectors only pass between inlined helpers (see VoiceLanes.h).
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+namespace korvane
+{
+
+using namespace lanes;
+
+void VoiceOscillators::prepare (float sampleRate) noexcept
+{
+    double ratio = std::min (0.5, 19500.0 / (4.0 * (double) sampleRate));
+
+    if (ratio < 1.0e-6)
+        ratio = 1.0e-6;
+
+    coefficient = std::exp (-kTwoPi * ratio);
+}
+
+bool VoiceOscillators::canRenderLanes (const OscillatorMix& mix) const noexcept
+{
+    const auto ready = [] (const WavePlayer& o)
+    {
+        return o.hasSteadyTable() && o.increment < o.loopLengthAsDouble;
+    };
+
+    return (! mix.osc1On || ready (osc1)) && (! mix.osc2On || ready (osc2));
+}
+
+// renderLanes() gives each section what nextSample() gives it, in two passes over a
+// stretch. The first reads the oscillators of four sections at a time, lane l being
+// section l; reads depend on each other only through their positions, so they overlap
+// freely. The second runs the decimation of up to four such groups side by side: the
+// stages are feedback chains, and independent chains keep the processor busy.
+// A lone section has no others to share lanes with: renderAlone() runs its plain code
+// with its state in registers, beside the lanes below.
+namespace
+{
+    constexpr int maxGroups = VoiceOscillators::maxLaneSections / width;
+
+    // Longest piece of a stretch the passes take at once (the engine's stretches).
+    constexpr int maxPiece = 32;
+
+    /** One oscillator of four sections reading one table (the engine gives every
+        voice the same waves): read positions, steps and loop windows per lane. */
+    struct OscillatorLanes
+    {
+        Doubles position {}, step {}, loopEnd {}, loopLength {};
+        const float* table = nullptr;
+
+        /** Takes a player's values into a lane. The first read of the stretch wraps as
+            often as it has to, as WavePlayer::readAndAdvance() would, so every later
+            read wraps at most once. */
+        void load (int lane, double p, double increment, double end, double loop) noexcept
+        {
+            while (p >= end)
+                p -= loop;
+
+            position[lane] = p;
+            step[lane] = increment;
+            loopEnd[lane] = end;
+            loopLength[lane] = loop;
+        }
+
+        /** One read of each lane, as WavePlayer::readAndAdvance() does it. */
+        [[gnu::always_inline]] Floats read() noexcept
+        {
+            // Steps are shorter than the loop and the positions start inside their
+            // windows, so one wrap is all readAndAdvance() can do. Subtracting 0 would
+            // leave a lane as it is, so the lanes past the end take the subtraction and
+            // the others keep their position.
+            const Doubles wrapped = position - loopLength;
+            position = position >= loopEnd ? wrapped : position;
+
+            const Ints index = __builtin_convertvector (position, Ints);
+            const Floats fraction = __builtin_convertvector (position - __builtin_convertvector (index, Doubles), Floats);
+
+            // Each lane's two neighbouring samples come in one 8-byte load.
+            Doubles pairs;
+
+            for (int lane = 0; lane < width; ++lane)
+            {
+                double pair;
+                std::memcpy (&pair, table + index[lane], sizeof (pair));
+                pairs[lane] = pair;
+            }
+
+            const auto both = (Floats8) pairs;
+            const Floats left = __builtin_shufflevector (both, both, 0, 2, 4, 6);
+            const Floats right = __builtin_shufflevector (both, both, 1, 3, 5, 7);
+
+            position += step;
+            return left + (right - left) * fraction;
+        }
+    };
+
+    /** The first pass for one group: the four sub-samples of the mix for each sample,
+        with the oscillators the mix reads fixed at compile time. */
+    template <bool read1, bool read2>
+    [[gnu::always_inline]] inline void readGroup (OscillatorLanes& lanes1, OscillatorLanes& lanes2, const OscillatorMix& mix,
+                                                  int length, Doubles (*mixed)[4]) noexcept
+    {
+        // Local copies keep the positions in registers through the loop.
+        OscillatorLanes o1 = lanes1, o2 = lanes2;
+        const Floats level1 = splat (mix.level1), level2 = splat (mix.level2);
+
+        for (int k = 0; k < length; ++k)
+        {
+            #pragma GCC unroll 4
+            for (int sub = 0; sub < 4; ++sub)
+            {
+                Floats v {};
+
+                if constexpr (read1)
+                    v = v + o1.read() * level1;
+
+                if constexpr (read2)
+                    v = v + o2.read() * level2;
+
+                mixed[k][sub] = __builtin_convertvector (v, Doubles);
+            }
+        }
+
+        lanes1.position = o1.position;
+        lanes2.position = o2.position;
+    }
+
+   #if defined(__x86_64__) && defined(__GNUC__) && ! defined(__clang__)
+    /** The first pass again, for the AVX2 copy, hand-written: OscillatorLanes::read()
+        with the processor's gather instruction, which GCC's vector extensions cannot
+        express, loading the four lanes' sample pairs. Without it the engine is 12 to
+        16 % slower at eight and sixteen voices. */
+    struct Avx2OscillatorLanes
+    {
+        __m256d position, step, loopEnd, loopLength;
+        const long long* table;
+
+        [[gnu::always_inline]] [[gnu::target ("avx2")]] explicit Avx2OscillatorLanes (const OscillatorLanes& l) noexcept
+            : position ((__m256d) l.position), step ((__m256d) l.step), loopEnd ((__m256d) l.loopEnd),
+              loopLength ((__m256d) l.loopLength), table (reinterpret_cast<const long long*> (l.table))
+        {
+        }
+
+        [[gnu::always_inline]] [[gnu::target ("avx2")]] __m128 read() noexcept
+        {
+            const __m256d past = _mm256_cmp_pd (position, loopEnd, _CMP_GE_OQ);
+            position = _mm256_blendv_pd (position, _mm256_sub_pd (position, loopLength), past);
+
+            // Positions are never negative, so truncating gives the int conversion's value.
+            const __m128i index = _mm256_cvttpd_epi32 (position);
+            const __m128 fraction = _mm256_cvtpd_ps (_mm256_sub_pd (position, _mm256_round_pd (position, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC)));
+
+            // Each lane's two neighbouring samples as one 8-byte element: l0 r0 l1 r1 ...
+            const __m256 pairs = _mm256_castsi256_ps (_mm256_i32gather_epi64 (table, index, 4));
+            const __m256 sorted = _mm256_permutevar8x32_ps (pairs, _mm256_setr_epi32 (0, 2, 4, 6, 1, 3, 5, 7));
+            const __m128 left = _mm256_castps256_ps128 (sorted);
+            const __m128 right = _mm256_extractf128_ps (sorted, 1);
+
+            position = _mm256_add_pd (position, step);
+            return _mm_add_ps (left, _mm_mul_ps (_mm_sub_ps (right, left), fraction));
+        }
+    };
+
+    template <bool read1, bool read2>
+    [[gnu::noinline]] [[gnu::target ("avx2")]] void readGroupAvx2 (OscillatorLanes& lanes1, OscillatorLanes& lanes2,
+                                                                   const OscillatorMix& mix, int length,
+                                                                   Doubles (*mixed)[4]) noexcept
+    {
+        Avx2OscillatorLanes o1 (lanes1), o2 (lanes2);
+        const __m128 level1 = _mm_set1_ps (mix.level1), level2 = _mm_set1_ps (mix.level2);
+
+        for (int k = 0; k < length; ++k)
+        {
+            #pragma GCC unroll 4
+            for (int sub = 0; sub < 4; ++sub)
+            {
+                __m128 v = _mm_setzero_ps();
+
+                if constexpr (read1)
+                    v = _mm_add_ps (v, _mm_mul_ps (o1.read(), level1));
+
+                if constexpr (read2)
+                    v = _mm_add_ps (v, _mm_mul_ps (o2.read(), level2));
+
+                mixed[k][sub] = (Doubles) _mm256_cvtps_pd (v);
+            }
+        }
+
+        lanes1.position = (Doubles) o1.position;
+        lanes2.position = (Doubles) o2.position;
+    }
+   #endif
+
+    /** The second pass: the decimation of `groups` groups side by side. */
+    template <int groups>
+    [[gnu::always_inline]] inline void decimateGroups (const Doubles (*mixed)[maxPiece][4], Doubles* y1, Doubles* y2,
+                                                       const Doubles* coefficient, int length, float* out,
+                                                       int stride) noexcept
+    {
+        Doubles stage1[groups], stage2[groups];
+
+        for (int g = 0; g < groups; ++g)
+        {
+            stage1[g] = y1[g];
+            stage2[g] = y2[g];
+        }
+
+        for (int k = 0; k < length; ++k)
+        {
+            #pragma GCC unroll 4
+            for (int g = 0; g < groups; ++g)
+            {
+                const Floats output = __builtin_convertvector (
+                    VoiceOscillators::decimate (mixed[g][k], coefficient[g], stage1[g], stage2[g]), Floats);
+                std::memcpy (out + k * stride + width * g, &output, sizeof (output));
+            }
+        }
+
+        for (int g = 0; g < groups; ++g)
+        {
+            y1[g] = stage1[g];
+            y2[g] = stage2[g];
+        }
+    }
+
+    template <bool read1, bool read2, typename Set>
+    [[gnu::always_inline]] inline void renderPiece (Set, OscillatorLanes* lanes1, OscillatorLanes* lanes2, Doubles* y1,
+                                                    Doubles* y2, const Doubles* coefficient, int groups,
+                                                    const OscillatorMix& mix, int length, float* out,
+                                                    int stride) noexcept
+    {
+        Doubles mixed[maxGroups][maxPiece][4];
+
+        for (int g = 0; g < groups; ++g)
+        {
+           #if defined(__x86_64__) && defined(__GNUC__) && ! defined(__clang__)
+            if constexpr (Set::value == InstructionSet::avx2)
+            {
+                readGroupAvx2<read1, read2> (lanes1[g], lanes2[g], mix, length, mixed[g]);
+                continue;
+            }
+           #endif
+
+            readGroup<read1, read2> (lanes1[g], lanes2[g], mix, length, mixed[g]);
+        }
+
+        switch (groups)
+        {
+            case 1:  decimateGroups<1> (mixed, y1, y2, coefficient, length, out, stride); break;
+            case 2:  decimateGroups<2> (mixed, y1, y2, coefficient, length, out, stride); break;
+            case 3:  decimateGroups<3> (mixed, y1, y2, coefficient, length, out, stride); break;
+            default: decimateGroups<4> (mixed, y1, y2, coefficient, length, out, stride); break;
+        }
+    }
+}
+
+void VoiceOscillators::renderLanes (VoiceOscillators* const* sections, int count, const OscillatorMix& mix,
+                                    int length, float* out, int stride) noexcept
+{
+    if (count == 1 && mix.osc1On && mix.osc2On)
+    {
+        sections[0]->renderAlone (mix, length, out, stride);
+        return;
+    }
+
+    // The engine gives all voices the same waves; sections that differ take their
+    // own plain path.
+    for (int lane = 1; lane < count; ++lane)
+    {
+        if ((mix.osc1On && sections[lane]->osc1.table != sections[0]->osc1.table)
+            || (mix.osc2On && sections[lane]->osc2.table != sections[0]->osc2.table))
+        {
+            for (int l = 0; l < count; ++l)
+                for (int k = 0; k < length; ++k)
+                    out[k * stride + l] = sections[l]->nextSample (sections[l]->osc1.lfoFactor, mix);
+
+            return;
+        }
+    }
+
+    const int groups = (count + width - 1) / width;
+    OscillatorLanes lanes1[maxGroups], lanes2[maxGroups];
+    Doubles y1[maxGroups] {}, y2[maxGroups] {}, coefficient[maxGroups] {};
+
+    // Lanes past count repeat the last section and are never written back. Only the
+    // oscillators the mix reads are taken in: another one may have no table or loop.
+    for (int g = 0; g < groups; ++g)
+    {
+        lanes1[g].table = sections[0]->osc1.table;
+        lanes2[g].table = sections[0]->osc2.table;
+
+        for (int lane = 0; lane < width; ++lane)
+        {
+            const auto& s = *sections[std::min (width * g + lane, count - 1)];
+
+            if (mix.osc1On)
+                lanes1[g].load (lane, s.osc1.position, s.osc1.increment, s.osc1.loopEndAsDouble, s.osc1.loopLengthAsDouble);
+
+            if (mix.osc2On)
+                lanes2[g].load (lane, s.osc2.position, s.osc2.increment, s.osc2.loopEndAsDouble, s.osc2.loopLengthAsDouble);
+
+            y1[g][lane] = s.decimation1;
+            y2[g][lane] = s.decimation2;
+            coefficient[g][lane] = s.coefficient;
+        }
+    }
+
+    runKernel ([&] (auto set) __attribute__ ((always_inline))
+    {
+        for (int start = 0; start < length; start += maxPiece)
+        {
+            const int piece = std::min (maxPiece, length - start);
+            float* const pieceOut = out + start * stride;
+
+            if (mix.osc1On && mix.osc2On)
+                renderPiece<true, true> (set, lanes1, lanes2, y1, y2, coefficient, groups, mix, piece, pieceOut, stride);
+            else if (mix.osc1On)
+                renderPiece<true, false> (set, lanes1, lanes2, y1, y2, coefficient, groups, mix, piece, pieceOut, stride);
+            else if (mix.osc2On)
+                renderPiece<false, true> (set, lanes1, lanes2, y1, y2, coefficient, groups, mix, piece, pieceOut, stride);
+            else
+                renderPiece<false, false> (set, lanes1, lanes2, y1, y2, coefficient, groups, mix, piece, pieceOut, stride);
+        }
+    });
+
+    for (int index = 0; index < count; ++index)
+    {
+        auto& s = *sections[index];
+        const int g = index / width, lane = index % width;
+
+        if (mix.osc1On)
+            s.osc1.position = lanes1[g].position[lane];
+
+        if (mix.osc2On)
+            s.osc2.position = lanes2[g].position[lane];
+
+        s.decimation1 = y1[g][lane];
+        s.decimation2 = y2[g][lane];
+    }
+}
+
+void VoiceOscillators::renderAlone (const OscillatorMix& mix, int length, float* out, int stride) noexcept
+{
+    // nextSample() with the read positions and the decimation states kept in registers
+    // through the stretch.
+    runKernel ([&] () __attribute__ ((always_inline))
+    {
+        double position1 = osc1.position, position2 = osc2.position;
+        const double step1 = osc1.increment, step2 = osc2.increment;
+        const double end1 = osc1.loopEndAsDouble, end2 = osc2.loopEndAsDouble;
+        const double reach1 = step1 * 3.0 + 1.0, reach2 = step2 * 3.0 + 1.0;
+        const float level1 = mix.level1, level2 = mix.level2;
+        double y1 = decimation1, y2 = decimation2;
+
+        const auto mixFour = [&] (double* x, auto read) __attribute__ ((always_inline))
+        {
+            #pragma GCC unroll 4
+            for (int sub = 0; sub < 4; ++sub)
+            {
+                float v = 0.0f;
+                v += read (osc1, position1, step1) * level1;
+                v += read (osc2, position2, step2) * level2;
+                x[sub] = (double) v;
+            }
+        };
+
+        for (int k = 0; k < length; ++k)
+        {
+            double x[4];
+
+            // The loop ends are tested only when one of the four reads may reach them:
+            // the positions read at, p + step added up to three times, stay within
+            // rounding errors far below a table sample of p + 3 step.
+            if (position1 + reach1 < end1 && position2 + reach2 < end2)
+                mixFour (x, [] (const WavePlayer& o, double& p, double step) __attribute__ ((always_inline))
+                         { return o.readWithinLoop (p, step); });
+            else
+                mixFour (x, [] (const WavePlayer& o, double& p, double step) __attribute__ ((always_inline))
+                         { return o.readAndAdvance (p, step); });
+
+            out[k * stride] = (float) decimate (x, coefficient, y1, y2);
+        }
+
+        osc1.position = position1;
+        osc2.position = position2;
+        decimation1 = y1;
+        decimation2 = y2;
+    });
+}
+
+} // namespace korvane
