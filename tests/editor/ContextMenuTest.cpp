@@ -36,11 +36,11 @@ protected:
     }
 
     /** One block of the processor with controller cc on channel. */
-    void sendController (int cc, int channel)
+    void sendController (int cc, int channel, int value = 64)
     {
         juce::AudioBuffer<float> buffer (2, 256);
         juce::MidiBuffer midi;
-        midi.addEvent (juce::MidiMessage::controllerEvent (channel, cc, 64), 0);
+        midi.addEvent (juce::MidiMessage::controllerEvent (channel, cc, value), 0);
         processor->processBlock (buffer, midi);
         pumpMessages (3 * MainWindow::pollIntervalMs);
     }
@@ -150,7 +150,8 @@ TEST_F (ParameterMenu, ItemsShowTheBindingAsItWasWhenBuilt)
     EXPECT_EQ (menu().getMinEntry()->slider->getMaximum(), 127.0);
 
     // Item colours: learn in red, the map's operations in olive.
-    for (juce::PopupMenu::MenuItemIterator it (menu().buildMenu (param::glide)); it.next();)
+    const auto built = menu().buildMenu (param::glide);
+    for (juce::PopupMenu::MenuItemIterator it (built); it.next();)
     {
         const auto& item = it.getItem();
         if (item.itemID == CContextMenu::startLearn || item.itemID >= CContextMenu::unassignThis)
@@ -279,6 +280,13 @@ TEST_F (ParameterMenu, LearnShowsWhatArrivesAndDoneKeepsAbortAndEscapeRestore)
     EXPECT_FALSE (first->isCurrentlyModal (false));
     EXPECT_EQ (processor->midiMap.getLearnTarget(), -1);
     EXPECT_EQ (processor->midiMap.getMapping (param::glide), (MidiMapping { 20, 3, 10, 90 }));
+
+    // The controller now moves the knob.
+    auto& glide = dynamic_cast<juce::Slider&> (control (param::glide));
+    const auto resting = glide.getValue();
+    sendController (20, 3, 100);
+    EXPECT_NE (glide.getValue(), resting);
+    EXPECT_FLOAT_EQ ((float) glide.getValue(), processor->getQarnParameter (param::glide).getValue());
 
     // A new learn replaces the window; Abort restores.
     menu().menuFinished (param::glide, CContextMenu::startLearn, {});
