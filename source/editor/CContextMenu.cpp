@@ -24,22 +24,15 @@ CContextMenu::~CContextMenu()
 
 void CContextMenu::mouseUp (const juce::MouseEvent& e)
 {
-    const bool rightButton = e.mods.isRightButtonDown();
-    const bool ctrl = e.mods.isCtrlDown();
-
     // A Ctrl-drag is the controls' fine adjustment, not a request for the menu.
-    if (! rightButton && ! (ctrl && ! e.mouseWasDraggedSinceMouseDown()))
-        return;
-
-    if (e.eventComponent == nullptr)
+    const bool wantsMenu = e.mods.isRightButtonDown() || (e.mods.isCtrlDown() && ! e.mouseWasDraggedSinceMouseDown());
+    if (! wantsMenu || e.eventComponent == nullptr)
         return;
 
     const int index = findParameterIndex (e.eventComponent->getComponentID().toRawUTF8());
     if (index >= 0)
         OpenMidiLearnMenu (index);
 }
-
-static juce::String decimal (int value) { return juce::String (value); }
 
 juce::PopupMenu CContextMenu::buildMenu (int index)
 {
@@ -70,12 +63,12 @@ juce::PopupMenu CContextMenu::buildMenu (int index)
         return sub;
     };
 
-    menu.addSubMenu ("MIDI CC (" + (m.controller < 0 ? juce::String ("Not assigned") : decimal (m.controller)) + ")",
+    menu.addSubMenu ("MIDI CC (" + (m.controller < 0 ? juce::String ("Not assigned") : juce::String (m.controller)) + ")",
                      stepperMenu (controllerItem, *controllerEntry));
-    menu.addSubMenu ("MIDI Channel (" + (m.channel == 0 ? juce::String ("OMNI") : decimal (m.channel)) + ")",
+    menu.addSubMenu ("MIDI Channel (" + (m.channel == 0 ? juce::String ("OMNI") : juce::String (m.channel)) + ")",
                      stepperMenu (channelItem, *channelEntry));
-    menu.addSubMenu ("Min. Value (" + decimal (m.min) + ")", stepperMenu (minItem, *minEntry));
-    menu.addSubMenu ("Max. Value (" + decimal (m.max) + ")", stepperMenu (maxItem, *maxEntry));
+    menu.addSubMenu ("Min. Value (" + juce::String (m.min) + ")", stepperMenu (minItem, *minEntry));
+    menu.addSubMenu ("Max. Value (" + juce::String (m.max) + ")", stepperMenu (maxItem, *maxEntry));
     menu.addSeparator();
 
     const juce::Colour action (0xff999900);
@@ -201,7 +194,7 @@ void CContextMenu::refreshLearnStatus()
 
     const auto m = connection.getMidiMapping (target);
     if (m.controller >= 0 && m.channel > 0)
-        learnWindow->getStatusLabel().setText ("Received CC # " + decimal (m.controller) + " on Channel " + decimal (m.channel),
+        learnWindow->getStatusLabel().setText ("Received CC # " + juce::String (m.controller) + " on Channel " + juce::String (m.channel),
                                                juce::dontSendNotification);
 }
 

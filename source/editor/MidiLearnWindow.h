@@ -31,7 +31,6 @@ public:
     juce::Label& getStatusLabel() noexcept { return *statusLabel; }
     SquareButton& getDoneButton() noexcept { return *doneButton; }
     SquareButton& getAbortButton() noexcept { return *abortButton; }
-    const juce::String& getParameterName() const noexcept { return parameterName; }
 
     static constexpr int width = 400, height = 160;
 
