@@ -50,6 +50,13 @@ set_target_properties(korvane_juce PROPERTIES
     C_VISIBILITY_PRESET hidden
     CXX_VISIBILITY_PRESET hidden)
 
+# The standalone application offers JACK beside ALSA. JUCE loads libjack when it
+# is present (nothing links it), and only the device module's own source reads
+# the switch, so it is set there alone.
+set_source_files_properties("${JUCE_MODULES_DIR}/juce_audio_devices/juce_audio_devices.cpp"
+    TARGET_DIRECTORY korvane_juce
+    PROPERTIES COMPILE_DEFINITIONS "JUCE_JACK=1;JUCE_JACK_CLIENT_NAME=\"Korvane-bis\"")
+
 # JUCE's own sources are not ours to warn about.
 target_compile_options(korvane_juce PRIVATE -w)
 

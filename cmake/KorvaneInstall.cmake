@@ -33,3 +33,33 @@ foreach(program IN ITEMS Korvane-bis korvane-render)
         file(CREATE_LINK \"../${KORVANE_INSTALL_APP_DIR}/${program}\" \"\${bin}/${program}\" SYMBOLIC)
         message(STATUS \"Installing: \${bin}/${program}\")")
 endforeach()
+
+# The standalone application's desktop entry and icon (drawn by
+# `korvane-skin-generator --icon`).
+install(FILES "${PROJECT_SOURCE_DIR}/resources/desktop/korvane-bis.desktop"
+    DESTINATION share/applications)
+install(FILES "${PROJECT_SOURCE_DIR}/resources/icons/korvane-bis.png"
+    DESTINATION share/icons/hicolor/256x256/apps)
+
+# `cmake --install --strip` (and the package, which installs that way) strips the
+# plug-in libraries and the programs too: they are installed as folders and
+# files, which CMake does not strip by itself.
+install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+        set(root \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
+        foreach(place IN ITEMS \"${KORVANE_INSTALL_VST3_DIR}/Korvane-bis.vst3/Contents/${CMAKE_SYSTEM_PROCESSOR}-linux/Korvane-bis.so\"
+                               \"${KORVANE_INSTALL_LV2_DIR}/Korvane-bis.lv2/libKorvane-bis.so\"
+                               \"${KORVANE_INSTALL_APP_DIR}/Korvane-bis\"
+                               \"${KORVANE_INSTALL_APP_DIR}/korvane-render\")
+            if(IS_ABSOLUTE \"\${place}\")
+                set(binary \"\$ENV{DESTDIR}\${place}\")
+            else()
+                set(binary \"\${root}/\${place}\")
+            endif()
+            message(STATUS \"Stripping: \${binary}\")
+            execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded \"\${binary}\" RESULT_VARIABLE failed)
+            if(failed)
+                message(FATAL_ERROR \"cannot strip \${binary}\")
+            endif()
+        endforeach()
+    endif()")

@@ -1,11 +1,11 @@
 // The standalone application: JUCE's standalone window around the processor,
 // with its settings kept in the plug-in's data folder, the factory banks found
 // beside the real executable, and the audio settings opened at start when no
-// audio device could be opened, so a machine without sound hardware shows why
-// it is silent instead of nothing at all. It opens no audio input (the
-// instrument uses none, and an open input would warn of feedback), enables
-// every MIDI input present on its first start, and keeps the device choice and
-// its window size between runs.
+// audio output could be opened, with a notice of why and how to pick one (ALSA
+// or JACK), so a machine without sound hardware shows why it is silent instead
+// of nothing at all. It opens no audio input (the instrument uses none, and an
+// open input would warn of feedback), enables every MIDI input present on its
+// first start, and keeps the device choice and its window size between runs.
 
 #include <juce_core/system/juce_TargetPlatform.h>
 #include <juce_audio_plugin_client/utility/juce_CheckSettingMacros.h>
@@ -18,10 +18,13 @@
 
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
 
+#include "AudioSetupDialog.h"
 #include "StandaloneMemory.h"
 #include "library/DataFolder.h"
 #include "library/FactoryBanks.h"
 #include "StandaloneCommandLine.h"
+
+#include <iostream>
 
 namespace
 {
@@ -106,8 +109,18 @@ public:
         // After the main window is on screen, so the dialog opens in front of it.
         juce::MessageManager::callAsync ([this]
         {
-            if (mainWindow != nullptr && mainWindow->pluginHolder->deviceManager.getCurrentAudioDevice() == nullptr)
-                mainWindow->pluginHolder->showAudioSettingsDialog();
+            if (mainWindow == nullptr)
+                return;
+
+            auto& deviceManager = mainWindow->pluginHolder->deviceManager;
+            const auto reason = korvane::standalone::describeMissingOutput (deviceManager);
+
+            if (reason.isNotEmpty())
+            {
+                std::cerr << getApplicationName() << ": no audio output could be opened (" << reason
+                          << "); choose one in the Audio/MIDI Settings window\n";
+                korvane::standalone::showAudioSetupWithNotice (deviceManager, reason);
+            }
         });
     }
 

@@ -11,10 +11,15 @@ namespace korvane
 
 namespace
 {
+    void printUsage (std::ostream& out, const juce::String& name)
+    {
+        out << "Usage: " << name << " [--help] [--version]\n";
+    }
+
     void printHelp (const juce::String& name)
     {
-        std::cout << "Usage: " << name << " [--help] [--version]\n"
-                  << "\n"
+        printUsage (std::cout, name);
+        std::cout << "\n"
                   << "Starts the " << name << " synthesizer in a window of its own, playing the\n"
                   << "audio and MIDI devices chosen in its audio settings.\n"
                   << "\n"
@@ -47,6 +52,17 @@ std::optional<int> handleStandaloneCommandLine (const juce::StringArray& argumen
     {
         std::cout << name << " " << version << "\n";
         return 0;
+    }
+
+    for (const auto& argument : arguments)
+    {
+        if (argument.isNotEmpty())
+        {
+            std::cerr << name << ": unknown " << (argument.startsWith ("-") ? "option" : "argument")
+                      << " '" << argument << "'\n";
+            printUsage (std::cerr, name);
+            return unknownArgumentStatus;
+        }
     }
 
     if (! canOpenDisplay())

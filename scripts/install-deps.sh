@@ -6,10 +6,11 @@ packages=(
     cmake ninja-build g++ pkg-config ccache
     juce-modules-source
     fonts-dejavu-core
-    libasound2-dev libfreetype-dev libfontconfig1-dev libgl-dev
+    libasound2-dev libjack-jackd2-dev libfreetype-dev libfontconfig1-dev libgl-dev
     libx11-dev libxcomposite-dev libxcursor-dev libxext-dev libxinerama-dev libxrandr-dev libxrender-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth x11-utils python3
+    dpkg-dev file
     clang libclang-rt-14-dev
 )
 

@@ -20,6 +20,12 @@ trap 'rm -rf "$XDG_CONFIG_HOME"' EXIT
 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
     ctest --test-dir "$build_dir" --output-on-failure -j "$jobs"
 
+# The Debian package of this build: control fields, contents, and an install,
+# a render and a removal in a throw-away root.
+version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")"
+cmake --build "$build_dir" --target package
+bash tests/package/check-deb.sh "$build_dir/korvane-bis_${version}_$(dpkg --print-architecture).deb" "$version"
+
 if [ "${KORVANE_SKIP_SANITIZERS:-0}" = "1" ]; then
     echo "Sanitizer stage skipped (KORVANE_SKIP_SANITIZERS=1)"
     exit 0

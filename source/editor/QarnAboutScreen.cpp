@@ -3,7 +3,7 @@
 namespace korvane
 {
 
-static const char* const versionNumber = "3.1.0";
+static const char* const versionNumber = KORVANE_VERSION;
 
 // The compiler's "Mmm dd yyyy" as "d Mmm yyyy".
 static juce::String buildDate()

@@ -134,6 +134,11 @@ void KorvaneSynth::silenceAndReset() noexcept
     output->clearStates();
 }
 
+void KorvaneSynth::settleOutputGains() noexcept
+{
+    output->settleGains();
+}
+
 void KorvaneSynth::zeroVoice0Glide() noexcept
 {
     voices[0].oscillators.osc1.resetGlide();

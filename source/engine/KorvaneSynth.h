@@ -73,6 +73,10 @@ public:
         output stage's echo and filters. Parameters and tempo are kept. */
     void silenceAndReset() noexcept;
 
+    /** Puts the output stage's gains at their set values at once instead of ramping
+        there (a fresh engine ramps in from silence); for renders that start at a note. */
+    void settleOutputGains() noexcept;
+
     //==============================================================================
     float getSampleRate() const noexcept { return sampleRate; }
     float getTempo() const noexcept { return tempo; }

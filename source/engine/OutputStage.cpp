@@ -194,6 +194,14 @@ float OutputStage::processChain (float x, RandomSource& random) noexcept
     return runFilter (output3, runFilter (output2, runFilter (output1, y)));
 }
 
+void OutputStage::settleGains() noexcept
+{
+    for (auto* ramp : { &masterGain, &boostAmount, &echoAmount })
+        ramp->setCurrentAndTargetValue (ramp->getTargetValue());
+
+    settled = false;
+}
+
 void OutputStage::clearStates() noexcept
 {
     echo.clear();

@@ -76,6 +76,10 @@ public:
         switches stay as they are. */
     void clearStates() noexcept;
 
+    /** Ends the ramps of the master gain and of the boost and echo mixes at their
+        targets, so the next sample is already at the set level. */
+    void settleGains() noexcept;
+
     float getMasterGain() const noexcept      { return masterGain.getCurrentValue(); }
     bool isBoostActive() const noexcept       { return boostSwitch.isActive(); }
     const Echo& getEcho() const noexcept      { return echo; }

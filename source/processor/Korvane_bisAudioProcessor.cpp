@@ -242,6 +242,17 @@ void Korvane_bisAudioProcessor::silenceFaultyBlock (juce::AudioBuffer<float>& bu
     silencedFaultyBlocks.fetch_add (1, std::memory_order_relaxed);
 }
 
+void Korvane_bisAudioProcessor::settleOutputGains()
+{
+    const juce::ScopedLock sl (processLock);
+
+    if (engine == nullptr)
+        return;
+
+    applyPendingParameterChanges();
+    engine->settleOutputGains();
+}
+
 void Korvane_bisAudioProcessor::applyPendingParameterChanges()
 {
     if (engine == nullptr)

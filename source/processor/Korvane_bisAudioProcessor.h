@@ -68,6 +68,11 @@ public:
 
     float getEngineSampleRate() const noexcept { return engineSampleRate.load(); }
 
+    /** Hands the engine the parameters as they are now and puts its output gains at
+        their values at once, so a render that starts with a note starts at full level
+        instead of ramping in from silence. Message thread, before the first block. */
+    void settleOutputGains();
+
     /** Blocks whose output held a non-finite sample and were silenced, with the
         engine's states cleared, instead of reaching the host. */
     int getSilencedFaultyBlockCount() const noexcept { return silencedFaultyBlocks.load(); }

@@ -2,7 +2,8 @@
 # Starts the standalone application on the current X display (Xvfb in CI) with
 # empty home and data folders, checks that its window appears (and, on a machine
 # without sound hardware, its audio settings), then asks it to quit as a
-# keyboard interrupt does and checks that it exits cleanly.
+# keyboard interrupt does and checks that it exits cleanly. Without sound
+# hardware it must also say why it is silent.
 # Usage: standalone-starts.sh <standalone executable>
 set -uo pipefail
 
@@ -66,6 +67,12 @@ done
 
 [ $found = 1 ] || fail "expected windows did not appear; the application shows: ${windows:-nothing}"
 echo "windows shown: $(tr '\n' ',' <<< "$windows")"
+
+# Without sound hardware it says why nothing plays and how to choose an output.
+if [ $no_sound_hardware = 1 ]; then
+    grep -q "no audio output could be opened (.*); choose one in the Audio/MIDI Settings window" "$log" ||
+        fail "no notice of the missing audio output"
+fi
 
 kill -INT "$pid"
 for _ in $(seq 1 50); do

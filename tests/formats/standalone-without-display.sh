@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the standalone application where no X display can be opened (DISPLAY
 # unset, and pointing at a display that does not exist): --help and --version
-# print and succeed, a plain start explains itself and fails; nothing crashes.
+# print and succeed, an unknown option gets the usage and fails, a plain start
+# explains itself and fails; nothing crashes.
 # Usage: standalone-without-display.sh <standalone executable> <version>
 set -uo pipefail
 
@@ -35,6 +36,8 @@ for display in "" ":4711"; do
     run "--help" 0 "Usage: Korvane-bis" "$display" --help
     run "--version" 0 "^Korvane-bis $version\$" "$display" --version
     run "plain start" 1 "cannot open the X display" "$display"
+    run "unknown option" 64 "unknown option '--frobnicate'" "$display" --frobnicate
+    run "usage after an unknown option" 64 "^Usage: Korvane-bis" "$display" --frobnicate
 done
 
 exit $failures

@@ -2,9 +2,13 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <atomic>
+#include <pty.h>
+#include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "ExitStatus.h"
 #include "render/RenderRun.h"
@@ -213,4 +217,43 @@ TEST_F (RenderOutput, ExtensionChoosesTheFormatOrIsRefused)
         EXPECT_TRUE (run.standardError.contains ("only WAV")) << run.standardError;
         EXPECT_FALSE (file (name).exists()) << name;
     }
+}
+
+// Standard output on a terminal gets no audio data: the render is refused with
+// a usage status and a hint, before anything is rendered.
+TEST_F (RenderOutput, RefusesToWriteAudioToATerminal)
+{
+    const std::string config = configHome().getFullPathName().toStdString();
+    std::vector<std::string> args { KORVANE_RENDER_EXE, "--config-home", config, "-q", "-o", "-", "-n", "60" };
+    std::vector<char*> argv;
+
+    for (auto& a : args)
+        argv.push_back (a.data());
+
+    argv.push_back (nullptr);
+
+    int terminal = -1;
+    const pid_t child = ::forkpty (&terminal, nullptr, nullptr, nullptr);
+    ASSERT_NE (child, -1);
+
+    if (child == 0)
+    {
+        ::execv (argv[0], argv.data());
+        ::_exit (127);
+    }
+
+    std::string shown;
+    char block[4096];
+
+    for (ssize_t got; (got = ::read (terminal, block, sizeof (block))) > 0;)
+        shown.append (block, (size_t) got);
+
+    int status = 0;
+    ASSERT_EQ (::waitpid (child, &status, 0), child);
+    ::close (terminal);
+
+    ASSERT_TRUE (WIFEXITED (status));
+    EXPECT_EQ (WEXITSTATUS (status), exitStatus::usage) << shown;
+    EXPECT_NE (shown.find ("not written to a terminal"), std::string::npos) << shown;
+    EXPECT_EQ (shown.find ("RIFF"), std::string::npos) << "audio data reached the terminal";
 }

@@ -397,3 +397,44 @@ TEST_F (RenderTool, InterruptedRenderLeavesNothingBehind)
     EXPECT_EQ (outputFolder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
     EXPECT_EQ (temporaryFolder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
 }
+
+// A render starts with the output at its set level: a note at 0 s sounds as
+// loud in its first milliseconds as the same note later on, and events apply
+// at their own sample, so the block size does not change a sample.
+TEST_F (RenderTool, StartsAtFullLevelAndAnyBlockSizeGivesTheSameSamples)
+{
+    auto render = [&] (const juce::StringArray& notes, const char* block, const char* name)
+    {
+        auto args = common (file (name));
+        args.addArray (notes);
+        args.addArray ({ "--tail", "0.2", "--bits", "32", "-b", block });
+        const auto run = runRenderer (args);
+        EXPECT_EQ (run.status, exitStatus::ok) << run.output;
+        Wav wav;
+        EXPECT_TRUE (readWav (file (name), wav));
+        return wav;
+    };
+
+    const auto atStart = render ({ "-n", "A3:100:0:0.3" }, "64", "start.wav");
+    const auto later = render ({ "-n", "A3:100:0.5:0.3" }, "64", "later.wav");
+
+    const auto rmsOver5ms = [] (const Wav& wav, double fromSeconds)
+    {
+        const int from = (int) (fromSeconds * wav.sampleRate);
+        return wav.samples.getRMSLevel (0, from, (int) (0.005 * wav.sampleRate));
+    };
+
+    const auto first = rmsOver5ms (atStart, 0.0);
+    const auto second = rmsOver5ms (later, 0.5);
+    ASSERT_GT (second, 0.001f);
+    EXPECT_NEAR (juce::Decibels::gainToDecibels (first / second), 0.0f, 0.5f)
+        << "first 5 ms at " << first << ", the same note later at " << second;
+
+    juce::MemoryBlock small, large;
+    const juce::StringArray twoNotes { "-n", "A3:100:0.013:0.3", "-n", "E4:90:0.1:0.2" };
+    render (twoNotes, "64", "small.wav");
+    render (twoNotes, "4096", "large.wav");
+    ASSERT_TRUE (file ("small.wav").loadFileAsData (small));
+    ASSERT_TRUE (file ("large.wav").loadFileAsData (large));
+    EXPECT_TRUE (small == large) << "blocks of 64 and 4096 samples render differently";
+}

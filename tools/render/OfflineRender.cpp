@@ -112,6 +112,9 @@ bool renderScore (juce::AudioProcessor& processor,
     processor.setPlayConfigDetails (0, 2, rate, blockSize);
     processor.prepareToPlay (rate, blockSize);
 
+    if (settings.settleOutput != nullptr)
+        settings.settleOutput();
+
     const int numChannels = juce::jmax (2, processor.getTotalNumInputChannels(), processor.getTotalNumOutputChannels());
     juce::AudioBuffer<float> buffer (numChannels, blockSize);
     juce::MidiBuffer midi;

@@ -30,6 +30,10 @@ struct RenderSettings
         current one. Without them they reach the processor as any message. */
     std::function<void (int bank)> selectBank;
     std::function<void (int slot)> selectProgram;
+
+    /** Called once the processor is prepared, before the first block: puts the
+        output at its set level so the first note is not faded in. */
+    std::function<void()> settleOutput;
 };
 
 /** Number of samples a render of the score lasts at most: up to its last event

@@ -65,6 +65,15 @@ Failure chooseOutputFormat (const juce::File& output, std::unique_ptr<juce::Audi
     return Failure::none();
 }
 
+Failure refuseAudioOnTerminal (const juce::File& output)
+{
+    if (output == standardOutput() && ::isatty (STDOUT_FILENO) == 1)
+        return { exitStatus::usage, "audio data not written to a terminal: redirect standard output "
+                                    "(-o - > FILE) or pipe it to a program" };
+
+    return Failure::none();
+}
+
 Failure refuseOutputThatIsAnInput (const juce::File& output, const juce::Array<juce::File>& inputFiles,
                                    const juce::File& dataFolder)
 {

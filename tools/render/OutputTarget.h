@@ -21,6 +21,10 @@ juce::File outputFileNamed (const juce::String& name);
     Any other extension is a usage failure, as the name would lie about the file. */
 Failure chooseOutputFormat (const juce::File& output, std::unique_ptr<juce::AudioFormat>& format);
 
+/** Refuses to send the audio to standard output while that is a terminal: binary
+    data there would only garble the screen (redirect it, or pipe it on). */
+Failure refuseAudioOnTerminal (const juce::File& output);
+
 /** Refuses an output that is the same file as an input (a MIDI or program file,
     or any file of the data folder read): compared as files, by device and inode
     through any links, not by name. An output that does not exist yet is none. */

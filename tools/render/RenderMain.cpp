@@ -156,9 +156,14 @@ int run (const RenderOptions& options)
         return report (f);
 
     if (! listing)
+    {
+        if (auto f = refuseAudioOnTerminal (options.output); f.failed())
+            return report (f);
+
         if (auto f = refuseOutputThatIsAnInput (options.output, { options.midiFile, options.programFile }, sourceFolder);
             f.failed())
             return report (f);
+    }
 
     std::unique_ptr<PrivateDataFolder> dataFolder;
 
@@ -192,6 +197,7 @@ int run (const RenderOptions& options)
     settings.tailSeconds = options.tailSeconds < 0.0 ? RenderSettings::automaticTail : options.tailSeconds;
     settings.selectBank = bankSelector (*processor, stderr);
     settings.selectProgram = [&processor] (int slot) { processor->selectProgram (slot); };
+    settings.settleOutput = [&processor] { processor->settleOutputGains(); };
 
     ProgressBar progressBar (! options.quiet);
     bool written = true;

@@ -435,8 +435,8 @@ Output:
                             AIFF, and - writes the WAV to standard output
   -r, --rate HZ             sample rate, 16000..384000 (44100)
   -b, --block N             block size the processor is run with, 1..16384
-                            (64); note events apply at block starts, as in
-                            a host
+                            (64); events apply at their own sample, so every
+                            block size gives the same samples
       --bits N              16 or 24 (integer) or 32 (float) (24)
   -t, --tail SECONDS        time rendered after the last event (by default
                             until the output has stayed below -90 dBFS for

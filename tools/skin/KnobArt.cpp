@@ -227,4 +227,57 @@ juce::Image drawVelocityKnobStrip()
         drawTextCentred (g, juce::String (k), boldFont (62.0f), centre, juce::Colour (0xfffff4dc));
     });
 }
+
+juce::Image drawApplicationIcon (int size)
+{
+    juce::Image icon (juce::Image::ARGB, size, size, true, juce::SoftwareImageType());
+    juce::Graphics g (icon);
+    const auto s = float (size);
+
+    // A rounded plate of the panel's metal with its frame line.
+    const auto plate = juce::Rectangle<float> (s, s).reduced (s * 0.03f);
+    const auto corner = s * 0.16f;
+    g.setGradientFill (juce::ColourGradient (colours::panelLight, 0.0f, plate.getY(),
+                                             colours::panelDark, 0.0f, plate.getBottom(), false));
+    g.fillRoundedRectangle (plate, corner);
+    g.setColour (colours::frameLine);
+    g.drawRoundedRectangle (plate.reduced (s * 0.008f), corner, s * 0.016f);
+
+    // The knob, with an amber scale lit up to its pointer.
+    const Point<float> centre (s * 0.5f, s * 0.42f);
+    const KnobLook look { s * 0.25f, Pointer::line, 36 };
+    const auto angle = rotaryAngle (0.7f);
+    const auto scaleRadius = look.radius * 1.22f;
+    juce::Path dim, lit;
+    dim.addCentredArc (centre.x, centre.y, scaleRadius, scaleRadius, 0.0f, rotaryStart, rotaryEnd, true);
+    lit.addCentredArc (centre.x, centre.y, scaleRadius, scaleRadius, 0.0f, rotaryStart, angle, true);
+    const juce::PathStrokeType scaleStroke (s * 0.035f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
+    g.setColour (colours::frameInner);
+    g.strokePath (dim, scaleStroke);
+    g.setColour (colours::accent);
+    g.strokePath (lit, scaleStroke);
+    drawShadow (g, centre, look.radius);
+    drawBody (g, centre, look, angle);
+    drawPointer (g, centre, look, angle);
+
+    // An octave of keys along the bottom.
+    const auto keys = juce::Rectangle<float> (plate.getX() + s * 0.12f, s * 0.76f, plate.getWidth() - s * 0.24f, s * 0.13f);
+    const int whiteKeys = 7;
+    const auto keyWidth = keys.getWidth() / float (whiteKeys);
+    for (int k = 0; k < whiteKeys; ++k)
+    {
+        const auto key = juce::Rectangle<float> (keys.getX() + float (k) * keyWidth, keys.getY(), keyWidth, keys.getHeight())
+                             .reduced (s * 0.004f, 0.0f);
+        g.setColour (k == 4 ? colours::accent : colours::legend);
+        g.fillRoundedRectangle (key, s * 0.008f);
+    }
+    for (int k : { 0, 1, 3, 4, 5 })
+    {
+        const auto x = keys.getX() + float (k + 1) * keyWidth - keyWidth * 0.3f;
+        g.setColour (colours::titleBand);
+        g.fillRoundedRectangle ({ x, keys.getY(), keyWidth * 0.6f, keys.getHeight() * 0.62f }, s * 0.006f);
+    }
+
+    return icon;
+}
 }

@@ -3,7 +3,9 @@
 //   korvane-skin-generator OUTPUT_FOLDER             writes every PNG of the skin
 //   korvane-skin-generator --preview OUTPUT_FOLDER   writes composites of the panel with its
 //                                                    controls at the editor's sizes, for looking
+//   korvane-skin-generator --icon OUTPUT_FOLDER      writes the application's icon
 
+#include "KnobArt.h"
 #include "SkinCatalogue.h"
 #include "SkinPreview.h"
 
@@ -66,14 +68,27 @@ int writePreviews (const juce::File& folder)
                    && writePng (skin::renderCheatSheetAsShown(), folder.getChildFile ("cheat_sheet_shown.png"))
                ? 0 : 1;
 }
+
+int writeIcon (const juce::File& folder)
+{
+    const auto file = folder.getChildFile ("korvane-bis.png");
+    if (! writePng (skin::drawApplicationIcon (256), file))
+    {
+        std::cerr << "cannot write " << file.getFullPathName() << "\n";
+        return 1;
+    }
+    return 0;
+}
 }
 
 int main (int argc, char** argv)
 {
-    const bool preview = argc == 3 && juce::String (argv[1]) == "--preview";
-    if (! preview && argc != 2)
+    const juce::String mode (argc == 3 ? argv[1] : "");
+    const bool preview = mode == "--preview";
+    const bool icon = mode == "--icon";
+    if (! (argc == 2 || (argc == 3 && (preview || icon))))
     {
-        std::cerr << "usage: korvane-skin-generator [--preview] OUTPUT_FOLDER\n";
+        std::cerr << "usage: korvane-skin-generator [--preview | --icon] OUTPUT_FOLDER\n";
         return 2;
     }
 
@@ -83,5 +98,7 @@ int main (int argc, char** argv)
         std::cerr << "cannot create " << folder.getFullPathName() << "\n";
         return 1;
     }
+    if (icon)
+        return writeIcon (folder);
     return preview ? writePreviews (folder) : writeSkin (folder);
 }

@@ -250,7 +250,7 @@ juce::Image renderAboutScreen()
     g.drawImageAt (picture, at.getX(), at.getY());
     g.setColour (juce::Colour (0xaaffff00));
     g.setFont (regularFont (24.0f));
-    g.drawFittedText ("\nDSP And GUI : someone\nMac build : someone\n\nVersion: 3.1.0 - build date: 13 Dec 2026",
+    g.drawFittedText ("\nDSP And GUI : someone\nMac build : someone\n\nVersion: " KORVANE_VERSION " - build date: 13 Dec 2026",
                       juce::Rectangle<int> (453, 299, 420, 140).translated (at.getX(), at.getY())
                           .getIntersection (at), juce::Justification::centred, 6);
     return screen;
