@@ -14,15 +14,16 @@ using namespace korvane;
 namespace
 {
 
-juce::String equalScale (int steps, const char* period = "2/1")
+/** Equal steps of a period, written as periodText (a ratio of periodRatio). */
+juce::String equalScale (int steps, const char* periodText = "2/1", double periodRatio = 2.0)
 {
     juce::String text = "! " + juce::String (steps) + " equal steps\n" + juce::String (steps) + " equal steps\n"
                       + juce::String (steps) + "\n";
 
     for (int i = 1; i < steps; ++i)
-        text << juce::String (1200.0 * i / steps, 6) << "\n";
+        text << juce::String (1200.0 * std::log2 (periodRatio) * i / steps, 6) << "\n";
 
-    return text + period + "\n";
+    return text + periodText + "\n";
 }
 
 const char* const justIntonation = "! 5-limit just intonation\n"
@@ -241,7 +242,7 @@ TEST (KeyTuningOfFiles, UnmappedKeysAndKeysOutsideTheRetunedRange)
 TEST (KeyTuningOfFiles, PeriodsOtherThanTheOctaveAndScalesOfOneStep)
 {
     // Thirteen equal steps of the 3/1.
-    const auto tritave = keysOf (equalScale (13, "3/1"));
+    const auto tritave = keysOf (equalScale (13, "3/1", 3.0));
     EXPECT_NEAR (tunedHz (tritave, 73) / tunedHz (tritave, 60), 3.0, 1e-6);
     EXPECT_NEAR (tunedHz (tritave, 61) / tunedHz (tritave, 60), std::pow (3.0, 1.0 / 13.0), 1e-6);
 

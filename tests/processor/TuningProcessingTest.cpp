@@ -78,8 +78,25 @@ std::vector<float> playPhrase (ProcessorHarness& h)
     return out;
 }
 
-double keyHz (ProcessorHarness& h, int key)
+/** The measured pitch of key played alone by a fresh processor: oscillator 1's
+    sawtooth at 4', the filter open, with the tuning files given loaded. */
+double keyHz (int key, const juce::File& scale = {}, const juce::File& mapping = {})
 {
+    ProcessorHarness h;
+    const std::pair<int, float> values[] = { { korvane::param::waveform2, 0.0f }, { korvane::param::filterfreq, 1.0f },
+                                             { korvane::param::quality, 1.0f }, { korvane::param::sustain1, 1.0f },
+                                             { korvane::param::range1, 0.75f }, { korvane::param::filtermod, 64.0f / 127.0f },
+                                             { korvane::param::lfofilter, 64.0f / 127.0f } };
+
+    for (const auto& [index, value] : values)
+        h.processor->getQarnParameter (index).setValueNotifyingHost (value);
+
+    if (scale != juce::File())
+        EXPECT_TRUE (h.processor->loadTuningScale (scale).wasOk());
+
+    if (mapping != juce::File())
+        EXPECT_TRUE (h.processor->loadTuningMapping (mapping).wasOk());
+
     h.process (ProcessorHarness::single (juce::MidiMessage::noteOn (1, key, (juce::uint8) 100)), 512);
 
     std::vector<float> out;
@@ -90,18 +107,7 @@ double keyHz (ProcessorHarness& h, int key)
             out.insert (out.end(), b.getReadPointer (0), b.getReadPointer (0) + 512);
     }
 
-    h.process (ProcessorHarness::single (juce::MidiMessage::noteOff (1, key)), 512);
     return korvane::test::measureFrequency (out, 44100.0);
-}
-
-void plainSawtooth (ProcessorHarness& h)
-{
-    const std::pair<int, float> values[] = { { korvane::param::waveform2, 0.0f }, { korvane::param::filterfreq, 1.0f },
-                                             { korvane::param::quality, 1.0f }, { korvane::param::sustain1, 1.0f },
-                                             { korvane::param::range1, 0.75f } };
-
-    for (const auto& [index, value] : values)
-        h.processor->getQarnParameter (index).setValueNotifyingHost (value);
 }
 
 } // namespace
@@ -127,27 +133,27 @@ TEST (TuningProcessing, TwelveEqualStepsRendersBitIdenticalToNoTuning)
 TEST (TuningProcessing, LoadedFilesPlayTheirPitches)
 {
     TuningFolder files;
+    const auto nineteen = files.write ("19.scl", equalScale (19));
+    const auto at432 = files.write ("432.kbm", "0\n0\n127\n60\n69\n432\n0\n");
+
+    EXPECT_NEAR (keyHz (61, nineteen) / keyHz (60, nineteen), std::exp2 (1.0 / 19.0), 2e-4);
+    EXPECT_NEAR (keyHz (69, {}, at432) / keyHz (69), 432.0 / 440.0, 2e-4);
+
     ProcessorHarness h;
-    plainSawtooth (h);
-    const double standard60 = keyHz (h, 60), standard69 = keyHz (h, 69);
-
-    ASSERT_TRUE (h.processor->loadTuningScale (files.write ("19.scl", equalScale (19))).wasOk());
+    ASSERT_TRUE (h.processor->loadTuningScale (nineteen).wasOk());
     EXPECT_EQ (h.processor->getTuningDescription(), "19 equal steps");
-    EXPECT_NEAR (keyHz (h, 61) / keyHz (h, 60), std::exp2 (1.0 / 19.0), 2e-4);
-
-    // Twelve equal steps again, with key 69 at 432 Hz.
-    h.processor->resetTuning();
-    EXPECT_EQ (h.processor->getTuningDescription(), "");
-    EXPECT_NEAR (keyHz (h, 60), standard60, 1e-6 * standard60);
-
-    ASSERT_TRUE (h.processor->loadTuningMapping (files.write ("432.kbm", "0\n0\n127\n60\n69\n432\n0\n")).wasOk());
-    EXPECT_NEAR (keyHz (h, 69) / standard69, 432.0 / 440.0, 2e-4);
+    ASSERT_TRUE (h.processor->loadTuningMapping (at432).wasOk());
 
     // An engine rebuilt for another rate plays the tuning too.
     const auto inForce = h.processor->getEngine().getKeyTuning();
     ASSERT_FALSE (inForce.isStandard());
     h.processor->prepareToPlay (48000.0, 512);
     EXPECT_EQ (h.processor->getEngine().getKeyTuning(), inForce);
+
+    h.processor->resetTuning();
+    EXPECT_EQ (h.processor->getTuningDescription(), "");
+    EXPECT_TRUE (h.processor->getEngine().getKeyTuning().isStandard());
+    EXPECT_TRUE (h.processor->getLoadedTuningFiles().isEmpty());
 }
 
 TEST (TuningProcessing, AMalformedOrUnreadableFileKeepsTheTuningInForce)
