@@ -348,6 +348,32 @@ TEST_F (PluginState, TuningFilesTravelInTheStateAndAStateWithoutThemResetsIt)
     EXPECT_FALSE (textOf (reset).contains ("TUNING"));
 }
 
+// The block of a snapshot without a tuning, byte for byte as the writer gave it
+// before tunings existed (references/untuned-snapshot.state), and the same
+// snapshot with a tuning adds only the "TUNING" element.
+TEST (PluginStateBlock, WithoutATuningTheBlockIsTheOneWrittenBeforeTunings)
+{
+    PluginStateSnapshot s;
+    s.bank = 3;
+    s.program = 17;
+    s.programName = juce::CharPointer_UTF8 ("Br\xc3\xbc" "cke & <Bass> \"1\"");
+
+    for (int i = 0; i < numParameters; ++i)
+    {
+        s.normalised[(size_t) i] = (float) ((i * 7) % 38) / 37.0f;
+        s.values[(size_t) i] = (int) ((float) parameterTable[i].maxValue * s.normalised[(size_t) i]);
+    }
+
+    juce::MemoryBlock reference, written;
+    ASSERT_TRUE (juce::File (KORVANE_LIBRARY_REFERENCES).getChildFile ("untuned-snapshot.state").loadFileAsData (reference));
+    writePluginState (s, written);
+    EXPECT_TRUE (written == reference) << textOf (written);
+
+    s.tuning.mapping = "0\n0\n127\n60\n69\n432\n0\n";
+    writePluginState (s, written);
+    EXPECT_EQ (textOf (written), textOf (reference).replace ("</PRESET>", "<TUNING SCL=\"\" KBM=\"0&#10;0&#10;127&#10;60&#10;69&#10;432&#10;0&#10;\"/></PRESET>"));
+}
+
 // Files that no longer read (a state edited by hand) give twelve equal steps.
 TEST_F (PluginState, AStateWithABrokenTuningPlaysTwelveEqualSteps)
 {
