@@ -17,8 +17,8 @@ namespace korvane
     Pitch: k = (note + octave index) % 127 (C remainder, so it keeps the dividend's
     sign); the frequency is
         f = base * tuning factor * LFO factor * master factor + bend offset + detune offset
-    with base = t[k] (or the glide pitch while gliding), limited to 0..t[127] Hz, and
-    every t[] in it multiplied by the note's key factor (1 unless a tuning is loaded), and
+    with base = t[k] (or the glide pitch while gliding), limited to 0..t[127] Hz, every
+    t[] in it multiplied by the note's key factor (1 unless a tuning is loaded), and
     the increment per player sample is (4045.476 / R) * f / 12 table samples. With the
     733-sample oscillator loops note n at octave offset 0 therefore loops one octave
     below its standard pitch.
@@ -176,7 +176,6 @@ public:
     float getGlideTarget() const noexcept      { return glideTarget; }
     float getGlideStep() const noexcept        { return glideStep; }
     int getNote() const noexcept               { return note; }
-    float getKeyFactor() const noexcept        { return keyFactor; }
 
     /** First table index of the current loop window. */
     int getLoopStart() const noexcept          { return loopStart; }
