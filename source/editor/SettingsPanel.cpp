@@ -44,6 +44,9 @@ SettingsPanel::SettingsPanel (EditorConnection& c) : connection (c)
         x += 130;
     }
 
+    tuningRow.setBounds (contentArea.getX() + 10, contentArea.getY() + 190, 230, 140);
+    addAndMakeVisible (tuningRow);
+
     refreshMidiTable();
 }
 
@@ -138,6 +141,7 @@ void SettingsPanel::refreshMidiTable()
 void SettingsPanel::open()
 {
     refreshMidiTable();
+    tuningRow.refresh();
     if (! (isVisible() && getAlpha() >= 1.0f))
         juce::Desktop::getInstance().getAnimator().fadeIn (this, 200);
     toFront (false);

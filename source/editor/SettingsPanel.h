@@ -9,6 +9,7 @@
 #include "FileChoosing.h"
 #include "MidiTable.h"
 #include "SquareButton.h"
+#include "TuningRow.h"
 #include "processor/EditorConnection.h"
 
 namespace korvane
@@ -47,6 +48,7 @@ public:
     void mouseDown (const juce::MouseEvent& e) override;
 
     MidiTable& getTable() noexcept { return table; }
+    TuningRow& getTuningRow() noexcept { return tuningRow; }
     juce::Component* getSettingControl (int index) const { return settingControls[(size_t) index].get(); }
     SquareButton* getButton (const juce::String& text) const;
 
@@ -65,6 +67,7 @@ private:
     MidiTable table;
     std::vector<std::unique_ptr<SquareButton>> buttons;
     FileChoosing fileChooser;
+    TuningRow tuningRow { connection };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SettingsPanel)
 };

@@ -97,6 +97,18 @@ void KorvaneSynth::setPitchBend (float bend) noexcept
     }
 }
 
+void KorvaneSynth::setKeyTuning (const KeyTuning& tuning) noexcept
+{
+    keyTuning = tuning;
+
+    for (int i = 0; i < numVoiceSlots; ++i)
+    {
+        auto& o = voices[i].oscillators;
+        o.osc1.setKeyFactor (keyFactor (o.osc1.getNote()));
+        o.osc2.setKeyFactor (keyFactor (o.osc2.getNote()));
+    }
+}
+
 void KorvaneSynth::releaseResources() noexcept
 {
     allNotesOff();

@@ -6,6 +6,7 @@
 #include "ClassicFilter.h"
 #include "CutoffControl.h"
 #include "Envelope.h"
+#include "KeyTuning.h"
 #include "Lfo.h"
 #include "OutputStage.h"
 #include "ParameterInfo.h"
@@ -52,6 +53,11 @@ public:
 
     /** Pitch bend amount b in -1.00006..+0.99994, given to every oscillator. */
     void setPitchBend (float bend) noexcept;
+
+    /** Replaces the tuning (the standard one: every key at its table frequency).
+        Sounding notes move to their new pitch at once. */
+    void setKeyTuning (const KeyTuning& tuning) noexcept;
+    const KeyTuning& getKeyTuning() const noexcept { return keyTuning; }
 
     /** Host tempo in beats per minute, used by the tempo-synced LFO. */
     void setTempo (float bpm) noexcept { tempo = bpm; }
@@ -183,6 +189,7 @@ private:
     void noteOffMono (int note) noexcept;
     void releasePedalHeldNotes() noexcept;
     void startVoiceNote (Voice& voice, int note) noexcept;
+    float keyFactor (int note) const noexcept;
     void triggerEnvelopes (Voice& voice, int note, int mappedVelocity) noexcept;
     void evaluateVoiceMode() noexcept;
     void zeroVoice0Glide() noexcept;
@@ -211,6 +218,7 @@ private:
 
     std::unique_ptr<Voice[]> voices;
     VoiceAllocator allocator;
+    KeyTuning keyTuning;
 
     float glideValue = 0.0f;
     bool glideAuto = false;

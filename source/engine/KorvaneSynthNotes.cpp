@@ -25,6 +25,11 @@ void KorvaneSynth::noteOn (int note, int velocity) noexcept
     if (note < 0 || note > 127 || velocity <= 0)
         return;
 
+    // A key the tuning leaves unmapped takes no voice; its note-off then finds
+    // none to release.
+    if (! keyTuning.plays (note))
+        return;
+
     rescanVoices = true;
     const int mapped = mapVelocity (std::min (127, velocity));
 
@@ -58,10 +63,17 @@ void KorvaneSynth::triggerEnvelopes (Voice& v, int note, int mappedVelocity) noe
     v.filterUpdateCounter = 0;
 }
 
+float KorvaneSynth::keyFactor (int note) const noexcept
+{
+    // A held note that a newer tuning unmapped keeps the standard pitch rather
+    // than a frequency of 0.
+    return keyTuning.plays (note) ? keyTuning.factors[(size_t) note] : 1.0f;
+}
+
 void KorvaneSynth::startVoiceNote (Voice& v, int note) noexcept
 {
-    v.oscillators.osc1.startNote (note);
-    v.oscillators.osc2.startNote (note);
+    v.oscillators.osc1.startNote (note, keyFactor (note));
+    v.oscillators.osc2.startNote (note, keyFactor (note));
     v.filter.setNote (note);
     v.zdf.setNote (note);
     v.delayCounter = 0;
@@ -225,8 +237,8 @@ void KorvaneSynth::noteOffMono (int note) noexcept
 
     if (topNote >= 0)
     {
-        v.oscillators.osc1.startNote (topNote);
-        v.oscillators.osc2.startNote (topNote);
+        v.oscillators.osc1.startNote (topNote, keyFactor (topNote));
+        v.oscillators.osc2.startNote (topNote, keyFactor (topNote));
         v.filter.setNote (topNote);
         v.zdf.setNote (topNote);
     }

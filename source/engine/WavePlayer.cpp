@@ -103,7 +103,7 @@ void WavePlayer::setOctave (int semitoneOffset) noexcept
     tuningFactor = 1.0f + tuningConstant / t[12];
 
     if (glideTime > 0.0f)
-        retargetGlide (t[(note + octaveIndex) & 127]);
+        retargetGlide (t[(note + octaveIndex) & 127] * keyFactor);
 
     recomputePitch();
 }
@@ -151,16 +151,17 @@ void WavePlayer::retargetGlide (float newTarget) noexcept
     glideTarget = newTarget;
 }
 
-void WavePlayer::startNote (int newNote) noexcept
+void WavePlayer::startNote (int newNote, float newKeyFactor) noexcept
 {
     const auto& t = NoteTable::get();
 
     note = std::clamp (newNote, 0, 127);
+    keyFactor = newKeyFactor;
 
     if (glideTime <= 0.0f)
         position = 0.0;
 
-    const float newTarget = t[(note + octaveIndex) & 127];
+    const float newTarget = t[(note + octaveIndex) & 127] * keyFactor;
 
     if (glideTarget > 0.0f && glideCurrent > 0.0f && glideTime > 0.0f)
         retargetGlide (newTarget);
@@ -170,6 +171,12 @@ void WavePlayer::startNote (int newNote) noexcept
         glideTarget = newTarget;
     }
 
+    recomputePitch();
+}
+
+void WavePlayer::setKeyFactor (float factor) noexcept
+{
+    keyFactor = factor;
     recomputePitch();
 }
 
@@ -188,19 +195,24 @@ void WavePlayer::recomputePitch() noexcept
 {
     const auto& t = NoteTable::get();
     const int k = wrapNote (note + octaveIndex);
-    const float tk = t[k];
+
+    // A tuning scales every table frequency of the note alike, so the octave, the
+    // bend and the detune keep their equal-tempered sizes around the tuned pitch.
+    // The standard tuning's factor 1 leaves every product exact.
+    const auto tuned = [&t, this] (int index) { return t[index] * keyFactor; };
+    const float tk = tuned (k);
 
     float bendOffset = 0.0f;
 
     if (bendAmount != 0.0f)
-        bendOffset = bendAmount * (t[wrapNote (k + bendSpan)] - tk);
+        bendOffset = bendAmount * (tuned (wrapNote (k + bendSpan)) - tk);
 
     float detuneOffset = 0.0f;
 
     if (detuneSteps < 2)
-        detuneOffset = detuneCube * (t[wrapNote (k + 12)] - tk);
+        detuneOffset = detuneCube * (tuned (wrapNote (k + 12)) - tk);
     else
-        detuneOffset = (1.0f + 0.029f * detuneAmount) * (t[wrapNote (k + detuneSteps)] - tk);
+        detuneOffset = (1.0f + 0.029f * detuneAmount) * (tuned (wrapNote (k + detuneSteps)) - tk);
 
     float base = tk;
 

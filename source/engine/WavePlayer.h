@@ -17,7 +17,8 @@ namespace korvane
     Pitch: k = (note + octave index) % 127 (C remainder, so it keeps the dividend's
     sign); the frequency is
         f = base * tuning factor * LFO factor * master factor + bend offset + detune offset
-    with base = t[k] (or the glide pitch while gliding), limited to 0..t[127] Hz, and
+    with base = t[k] (or the glide pitch while gliding), limited to 0..t[127] Hz, every
+    t[] in it multiplied by the note's key factor (1 unless a tuning is loaded), and
     the increment per player sample is (4045.476 / R) * f / 12 table samples. With the
     733-sample oscillator loops note n at octave offset 0 therefore loops one octave
     below its standard pitch.
@@ -102,11 +103,17 @@ public:
     /** Sets the glide pitch and its target to 0, so the next note starts without glide. */
     void resetGlide() noexcept;
 
-    /** Starts a note (0..127). The read position returns to 0 only when the glide time
-        is 0. The glide target becomes t[(note + octave index) & 127]: with an earlier
-        target the glide step becomes |target - current| / (R g), otherwise the glide
-        pitch jumps to the target. Pitch is recomputed. */
-    void startNote (int note) noexcept;
+    /** Starts a note (0..127) with its tuning's key factor (1 in the standard tuning;
+        every note-table frequency the pitch is made of is multiplied by it). The read
+        position returns to 0 only when the glide time is 0. The glide target becomes
+        t[(note + octave index) & 127] x key factor: with an earlier target the glide
+        step becomes |target - current| / (R g), otherwise the glide pitch jumps to the
+        target. Pitch is recomputed. */
+    void startNote (int note, float keyFactor = 1.0f) noexcept;
+
+    /** Replaces the key factor of the note playing (a new tuning while it sounds);
+        a glide keeps its target until the next note. Pitch is recomputed. */
+    void setKeyFactor (float factor) noexcept;
 
     /** Recomputes frequency and increment from the current settings; while the glide
         time is above 0 this also takes one glide step. */
@@ -224,6 +231,7 @@ private:
     double speedConstant = 4045.476 / 176400.0;
 
     int note = 60;
+    float keyFactor = 1.0f;
     int octaveOffset = 0;
     int octaveIndex = 1;
     float tuningConstant = 0.0f;

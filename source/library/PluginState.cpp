@@ -70,6 +70,10 @@ std::optional<PluginStateContent> readPluginState (const void* data, int sizeInB
             if (index >= 0)
                 content.values[(size_t) index] = atoiText (child->getStringAttribute ("ValueMidi"));
         }
+        else if (tag == "TUNING")
+        {
+            content.tuning = TuningFiles { child->getStringAttribute ("SCL"), child->getStringAttribute ("KBM") };
+        }
     }
 
     if (! programSeen)
@@ -98,6 +102,13 @@ void writePluginState (const PluginStateSnapshot& snapshot, juce::MemoryBlock& d
         param->setAttribute ("ValueMidi", snapshot.values[(size_t) i]);
         param->setAttribute ("ValueFloat", (double) snapshot.normalised[(size_t) i]);
         param->addTextElement (row.name);
+    }
+
+    if (! snapshot.tuning.isEmpty())
+    {
+        auto* tuning = preset.createNewChildElement ("TUNING");
+        tuning->setAttribute ("SCL", snapshot.tuning.scale);
+        tuning->setAttribute ("KBM", snapshot.tuning.mapping);
     }
 
     dest.reset();

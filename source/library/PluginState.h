@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "ScalaTuning.h"
 #include "engine/ParameterInfo.h"
 
 namespace korvane
@@ -28,6 +29,9 @@ struct PluginStateContent
 
     /** "ValueMidi" per parameter, where the state gives one. */
     std::array<std::optional<std::int32_t>, numParameters> values;
+
+    /** The tuning files' texts of a "TUNING" element; none when the state has none. */
+    std::optional<TuningFiles> tuning;
 };
 
 /** Reads a state block: "VC2!", a little-endian length, the UTF-8 text of a
@@ -46,9 +50,15 @@ struct PluginStateSnapshot
     juce::String programName;
     std::array<float, numParameters> normalised {}; // each parameter's value
     std::array<int, numParameters> values {};       // and its integer value, trunc(maximum × value)
+
+    /** The instance's tuning files; with none loaded the block has no "TUNING"
+        element and is what it was before tunings existed. */
+    TuningFiles tuning;
 };
 
-/** Writes the state block of snapshot into dest (replacing its contents). */
+/** Writes the state block of snapshot into dest (replacing its contents): "BANK",
+    "PROGRAM", the 38 "PARAM" elements and, when a tuning is loaded, a "TUNING"
+    element whose "SCL" and "KBM" attributes hold the files' texts. */
 void writePluginState (const PluginStateSnapshot& snapshot, juce::MemoryBlock& dest);
 
 } // namespace korvane

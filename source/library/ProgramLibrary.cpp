@@ -404,6 +404,8 @@ void ProgramLibrary::getState (juce::MemoryBlock& dest)
         snapshot.values[(size_t) i] = sound.getParameterValue (i);
     }
 
+    snapshot.tuning = sound.getTuningFiles();
+
     writePluginState (snapshot, dest);
 }
 
@@ -431,6 +433,7 @@ void ProgramLibrary::setState (const void* data, int sizeInBytes)
         currentProgram = *content->programNumber; // without telling the host
 
     applyProgram (fresh);
+    sound.restoreTuningFiles (content->tuning.value_or (TuningFiles {}));
 
     stateRestored = true;
 }

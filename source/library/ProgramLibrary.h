@@ -50,6 +50,13 @@ public:
 
         /** Tells the host that the current program changed; must not allocate. */
         virtual void announceProgramChange() = 0;
+
+        /** The tuning files the instance plays (empty: none), kept in its state. */
+        virtual TuningFiles getTuningFiles() const { return {}; }
+
+        /** A restored state's tuning files; empty ones (a state without a tuning)
+            return the instance to twelve equal steps. */
+        virtual void restoreTuningFiles (const TuningFiles&) {}
     };
 
     /** Wall-clock milliseconds; replaceable so tests need not sleep. */

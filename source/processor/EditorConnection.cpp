@@ -150,6 +150,11 @@ void EditorConnection::assignAllDefaultMidiMappings() noexcept { processor.midiM
 bool EditorConnection::loadMidiMap (const juce::File& file) { return processor.loadMidiMap (file.getFullPathName()); }
 bool EditorConnection::saveMidiMap (const juce::File& file) { return processor.saveMidiMap (file.getFullPathName()); }
 
+juce::Result EditorConnection::loadTuningScale (const juce::File& file) { return processor.loadTuningScale (file); }
+juce::Result EditorConnection::loadTuningMapping (const juce::File& file) { return processor.loadTuningMapping (file); }
+void EditorConnection::resetTuning() { processor.resetTuning(); }
+juce::String EditorConnection::getTuningDescription() const { return processor.getTuningDescription(); }
+
 juce::MidiKeyboardState& EditorConnection::getKeyboardState() noexcept { return processor.keyboardState; }
 
 std::uint32_t EditorConnection::getNotesReleasedCount() const noexcept

@@ -115,6 +115,15 @@ public:
     /** Writes the map whole or not at all; false when it could not be written. */
     bool saveMidiMap (const juce::File& file);
 
+    /** The tuning's files: a scale or keyboard mapping file chosen by the user; a
+        failure carries the message for the user, and the tuning in force stays. */
+    juce::Result loadTuningScale (const juce::File& file);
+    juce::Result loadTuningMapping (const juce::File& file);
+    /** Back to twelve equal steps. */
+    void resetTuning();
+    /** The loaded scale's description line; empty while none is loaded. */
+    juce::String getTuningDescription() const;
+
     juce::MidiKeyboardState& getKeyboardState() noexcept;
 
     /** Grows each time the processor releases all sounding notes at once. */

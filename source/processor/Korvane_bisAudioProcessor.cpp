@@ -117,6 +117,9 @@ void Korvane_bisAudioProcessor::prepareToPlay (double sampleRate, int maximumBlo
             // The pedal is still where the last controller 64 left it; the new
             // engine starts with it up, and the processor only passes changes on.
             engine->setSustainPedal (sustainPedalDown);
+
+            if (! keyTuning.isStandard())
+                engine->setKeyTuning (keyTuning);
         }
 
         fresh.reset();

@@ -12,6 +12,7 @@
 #include "library/MidiMap.h"
 #include "library/ProgramLibrary.h"
 #include "library/ProgramTransfer.h"
+#include "library/ScalaTuning.h"
 #include "library/UserMessages.h"
 #include "MessageThreadCall.h"
 #include "QarnParameter.h"
@@ -131,6 +132,28 @@ public:
     const juce::File& getMidiMapFile() const noexcept { return midiMapFile; }
 
     //==============================================================================
+    // The instance's tuning (not a program's): message thread only.
+
+    /** Reads a scale file (".scl") and plays it with the keyboard mapping in force.
+        A file that cannot be read or is malformed fails with a message naming the
+        file, its line and what was expected there ("major.scl, line 4: expected
+        ..."); the tuning in force stays. */
+    juce::Result loadTuningScale (const juce::File& file);
+
+    /** Reads a keyboard mapping file (".kbm") and plays the scale in force (twelve
+        equal steps when none is loaded) with it; fails as loadTuningScale does. */
+    juce::Result loadTuningMapping (const juce::File& file);
+
+    /** Back to twelve equal steps with the standard mapping. */
+    void resetTuning();
+
+    /** The loaded files' texts; both empty while the instance plays twelve equal steps. */
+    const korvane::TuningFiles& getLoadedTuningFiles() const noexcept { return tuningFiles; }
+
+    /** The scale's description line; empty while no tuning is loaded. */
+    const juce::String& getTuningDescription() const noexcept { return tuningDescription; }
+
+    //==============================================================================
     // The sound library (programs and banks); the editor calls these on the message thread.
 
     /** Makes record the current sound (import, paste, state restore). */
@@ -193,7 +216,12 @@ private:
     void applyPlan (const korvane::ProgramPlan& plan) override;
     void announcePlan (const korvane::ProgramPlan& plan) override;
     void announceProgramChange() override;
+    korvane::TuningFiles getTuningFiles() const override { return tuningFiles; }
+    void restoreTuningFiles (const korvane::TuningFiles& files) override;
     void announceAllParameters();
+
+    juce::Result loadTuningFile (const juce::File& file, bool isMapping);
+    void playTuning (const korvane::Tuning& tuning);
 
     void handleControlEvent (const juce::MidiMessage& message);
     void handleController (int controller, int value, int channel);
@@ -211,6 +239,11 @@ private:
     int midiValueCache[korvane::numParameters] {};
 
     std::unique_ptr<korvane::KorvaneSynth> engine;
+
+    // The tuning files and what they play; the engine gets the keys again when rebuilt.
+    korvane::TuningFiles tuningFiles;
+    juce::String tuningDescription;
+    korvane::KeyTuning keyTuning;
     std::atomic<float> engineSampleRate { 44100.0f };
     std::atomic<bool> engineRebuilding { false };
     std::atomic<int> silencedFaultyBlocks { 0 };

@@ -306,3 +306,84 @@ TEST_F (PluginState, OddTextIsReadSafely)
     restore (*p, stateBlock (preset ("<PROGRAM NAME=\"" + longName + "\" NUMBER=\"0\"/>")));
     EXPECT_EQ (p->getProgramName (0), longName.substring (0, 64));
 }
+
+// The tuning belongs to the instance: both files' texts travel in its state as
+// written (line ends and markup characters too), a state without them plays
+// twelve equal steps, and with no tuning loaded the block is what it always was.
+TEST_F (PluginState, TuningFilesTravelInTheStateAndAStateWithoutThemResetsIt)
+{
+    const juce::TemporaryFile scale (".scl"), mapping (".kbm");
+    ASSERT_TRUE (scale.getFile().replaceWithText ("! <\"quoted\"> & more\r\nJust <fifths> & \"thirds\"\r\n"
+                                                  "3\r\n5/4\r\n3/2\r\n2/1\r\n"));
+    ASSERT_TRUE (mapping.getFile().replaceWithText ("3\n0\n127\n60\n69\n432.0\n3\n0\nx\n2\n"));
+
+    auto a = makeProcessor();
+    juce::MemoryBlock untuned;
+    a->getStateInformation (untuned);
+
+    ASSERT_TRUE (a->loadTuningScale (scale.getFile()).wasOk());
+    ASSERT_TRUE (a->loadTuningMapping (mapping.getFile()).wasOk());
+    juce::MemoryBlock tuned;
+    a->getStateInformation (tuned);
+    EXPECT_TRUE (textOf (tuned).contains ("</PARAM><TUNING SCL=\"! &lt;&quot;quoted&quot;&gt;")) << textOf (tuned);
+
+    auto b = makeProcessor();
+    restore (*b, tuned);
+    EXPECT_EQ (b->getLoadedTuningFiles().scale, scale.getFile().loadFileAsString());
+    EXPECT_EQ (b->getLoadedTuningFiles().mapping, mapping.getFile().loadFileAsString());
+    EXPECT_EQ (b->getTuningDescription(), "Just <fifths> & \"thirds\"");
+    EXPECT_FALSE (b->getEngine().getKeyTuning().plays (61));
+    EXPECT_EQ (b->getEngine().getKeyTuning(), a->getEngine().getKeyTuning());
+    EXPECT_EQ (renderNote (*b), renderNote (*a));
+
+    restore (*b, untuned);
+    EXPECT_TRUE (b->getEngine().getKeyTuning().isStandard());
+    EXPECT_TRUE (b->getLoadedTuningFiles().isEmpty());
+    EXPECT_EQ (b->getTuningDescription(), "");
+
+    a->resetTuning();
+    juce::MemoryBlock reset;
+    a->getStateInformation (reset);
+    EXPECT_EQ (reset, untuned);
+    EXPECT_FALSE (textOf (reset).contains ("TUNING"));
+}
+
+// The block of a snapshot without a tuning, byte for byte as the writer gave it
+// before tunings existed (references/untuned-snapshot.state), and the same
+// snapshot with a tuning adds only the "TUNING" element.
+TEST (PluginStateBlock, WithoutATuningTheBlockIsTheOneWrittenBeforeTunings)
+{
+    PluginStateSnapshot s;
+    s.bank = 3;
+    s.program = 17;
+    s.programName = juce::CharPointer_UTF8 ("Br\xc3\xbc" "cke & <Bass> \"1\"");
+
+    for (int i = 0; i < numParameters; ++i)
+    {
+        s.normalised[(size_t) i] = (float) ((i * 7) % 38) / 37.0f;
+        s.values[(size_t) i] = (int) ((float) parameterTable[i].maxValue * s.normalised[(size_t) i]);
+    }
+
+    juce::MemoryBlock reference, written;
+    ASSERT_TRUE (juce::File (KORVANE_LIBRARY_REFERENCES).getChildFile ("untuned-snapshot.state").loadFileAsData (reference));
+    writePluginState (s, written);
+    EXPECT_TRUE (written == reference) << textOf (written);
+
+    s.tuning.mapping = "0\n0\n127\n60\n69\n432\n0\n";
+    writePluginState (s, written);
+    EXPECT_EQ (textOf (written), textOf (reference).replace ("</PRESET>", "<TUNING SCL=\"\" KBM=\"0&#10;0&#10;127&#10;60&#10;69&#10;432&#10;0&#10;\"/></PRESET>"));
+}
+
+// Files that no longer read (a state edited by hand) give twelve equal steps.
+TEST_F (PluginState, AStateWithABrokenTuningPlaysTwelveEqualSteps)
+{
+    const juce::TemporaryFile scale (".scl");
+    ASSERT_TRUE (scale.getFile().replaceWithText ("d\n1\n3/2\n"));
+
+    auto p = makeProcessor();
+    ASSERT_TRUE (p->loadTuningScale (scale.getFile()).wasOk());
+    restore (*p, stateBlock (preset ("<TUNING SCL=\"d&#10;2&#10;100.0&#10;\" KBM=\"\"/>")));
+
+    EXPECT_TRUE (p->getEngine().getKeyTuning().isStandard());
+    EXPECT_TRUE (p->getLoadedTuningFiles().isEmpty());
+}

@@ -438,3 +438,33 @@ TEST_F (RenderTool, StartsAtFullLevelAndAnyBlockSizeGivesTheSameSamples)
     ASSERT_TRUE (file ("large.wav").loadFileAsData (large));
     EXPECT_TRUE (small == large) << "blocks of 64 and 4096 samples render differently";
 }
+
+// --scl and --kbm: twelve equal steps give the bytes of no tuning, a scale file
+// and a mapping file move the pitch, and a malformed file is refused naming its line.
+TEST_F (RenderTool, PlaysInTheTuningOfScaleAndMappingFiles)
+{
+    const auto write = [this] (const char* name, const char* text)
+    {
+        EXPECT_TRUE (file (name).replaceWithText (text));
+        return file (name).getFullPathName();
+    };
+
+    const auto equal = write ("12.scl", "12 equal\n12\n100.0\n200.0\n300.0\n400.0\n500.0\n600.0\n700.0\n800.0\n"
+                                        "900.0\n1000.0\n1100.0\n2/1\n");
+    const auto fifths = write ("fifths.scl", "fifths\n1\n3/2\n");
+    const auto at432 = write ("432.kbm", "0\n0\n127\n60\n69\n432\n0\n");
+
+    const auto plain = renderShortNote ({}, "plain.wav");
+    EXPECT_TRUE (renderShortNote ({ "--scl", equal }, "equal.wav") == plain);
+    EXPECT_FALSE (renderShortNote ({ "--scl", fifths }, "fifths.wav") == plain);
+    EXPECT_FALSE (renderShortNote ({ "--kbm", at432 }, "432.wav") == plain);
+
+    expectRefused ({
+        { { "--scl", write ("bad.scl", "bad\n2\n100.0\nhigh\n") }, exitStatus::dataError,
+          "bad.scl, line 4: expected pitch 2 of 2" },
+        { { "--scl", equal, "--kbm", write ("bad.kbm", "1\n0\n127\n60\n69\n440\n0\nx\n") }, exitStatus::dataError,
+          "bad.kbm, the reference key 69 is unmapped (x)" },
+        { { "--kbm", file ("absent.kbm").getFullPathName() }, exitStatus::noInput, "absent.kbm, the file cannot be read" },
+        { { "--scl" }, exitStatus::usage, "--scl" },
+    });
+}

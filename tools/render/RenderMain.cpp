@@ -160,7 +160,7 @@ int run (const RenderOptions& options)
         if (auto f = refuseAudioOnTerminal (options.output); f.failed())
             return report (f);
 
-        if (auto f = refuseOutputThatIsAnInput (options.output, { options.midiFile, options.programFile }, sourceFolder);
+        if (auto f = refuseOutputThatIsAnInput (options.output, { options.midiFile, options.programFile, options.scaleFile, options.mappingFile }, sourceFolder);
             f.failed())
             return report (f);
     }
@@ -182,6 +182,13 @@ int run (const RenderOptions& options)
 
     if (auto f = chooseProgram (*processor, options); f.failed())
         return report (f);
+
+    for (const auto& [file, load] : { std::pair (options.scaleFile, &Korvane_bisAudioProcessor::loadTuningScale),
+                                      std::pair (options.mappingFile, &Korvane_bisAudioProcessor::loadTuningMapping) })
+        if (file != juce::File())
+            if (const auto result = ((*processor).*load) (file); result.failed())
+                return report ({ file.existsAsFile() ? exitStatus::dataError : exitStatus::noInput,
+                                 result.getErrorMessage() });
 
     WavOutput output;
 

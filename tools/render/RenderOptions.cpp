@@ -271,6 +271,16 @@ Failure parseArguments (const juce::StringArray& args, RenderOptions& options)
                     options.programFile = juce::File::getCurrentWorkingDirectory().getChildFile (text);
             }
         }
+        else if (arg == "--scl" || arg == "--kbm")
+        {
+            if (f = next (text); ! f.failed())
+            {
+                if (text.isEmpty())
+                    f = usageError (arg + " needs a file");
+                else
+                    (arg == "--scl" ? options.scaleFile : options.mappingFile) = juce::File::getCurrentWorkingDirectory().getChildFile (text);
+            }
+        }
         else if (arg == "-q" || arg == "--quiet")
         {
             if (f = takesNoValue(); ! f.failed())
@@ -429,6 +439,9 @@ Sound (the processor starts on program 0 of bank 0, as the plug-in does):
                             whole value from 0 to its maximum, after the
                             program; repeatable
       --list-parameters     lists the parameter ids, ranges and defaults
+      --scl FILE            plays in the tuning of a scale file (.scl)
+      --kbm FILE            with the keyboard mapping of a .kbm file (with
+                            twelve equal steps when no --scl is given)
 
 Output:
   -o, --output FILE         the WAV file to write (stereo); .aif or .aiff writes

@@ -47,6 +47,7 @@ struct RenderOptions
     int program = -1;                    // -1: the slot the processor starts with
     juce::String programName;            // empty: chosen by bank and slot
     juce::File programFile;              // none: chosen from the banks
+    juce::File scaleFile, mappingFile;   // the tuning's files; none: twelve equal steps
     bool listAllPrograms = false;        // --list-programs shows initial records too
 
     juce::File configHome;               // none: the user's own
