@@ -66,12 +66,6 @@ Korvane_bisAudioProcessor::Korvane_bisAudioProcessor (EditorFactory factory)
     // From here on, the host has seen the parameters and must hear of program changes again.
     constructed = true;
     engineRebuilding = false;
-
-    // An LV2 host learns parameter values only from what the plug-in sends it, and
-    // JUCE's LV2 client sends a value only when it changes: the values of the first
-    // program go out once the host runs the instance.
-    if (wrapperType == wrapperType_LV2)
-        hostParameterSync.callLater();
 }
 
 Korvane_bisAudioProcessor::~Korvane_bisAudioProcessor()

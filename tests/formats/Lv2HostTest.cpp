@@ -14,7 +14,6 @@
 #include "engine/ParameterInfo.h"
 #include "library/BankFile.h"
 #include "library/BankTable.h"
-#include "library/DataFolder.h"
 #include "support/MessagePump.h"
 #include "support/TimedMidi.h"
 
@@ -323,35 +322,4 @@ TEST (Lv2Description, PresetsAreFiledUnderTheirFactoryBanks)
         lilv_node_free (node);
 
     lilv_world_free (world);
-}
-
-// An LV2 host knows only the values the plug-in sends it: a new instance sends
-// those of the program it starts with (slot 0 of bank 0, here with volume 10).
-TEST_F (Lv2Host, ANewInstanceTellsTheHostTheValuesOfItsFirstProgram)
-{
-    struct Bank { korvane::BankPrograms programs; };
-    auto bank = std::make_unique<Bank>();
-
-    for (int i = 0; i < korvane::programsPerBank; ++i)
-        bank->programs[i] = korvane::makeInitProgram (i);
-
-    bank->programs[0].entries[korvane::param::volume].setMidiValue (10);
-    const auto file = korvane::userDataFolder().getChildFile (korvane::bankTable[0].fileName);
-    ASSERT_EQ (korvane::writeBankFile (file, true, bank->programs), korvane::BankWriteResult::Written);
-
-    auto plugin = load();
-    ASSERT_NE (plugin, nullptr);
-    prepareStereo (*plugin, 44100.0, 512);
-
-    for (int round = 0; round < 10; ++round)
-    {
-        renderBlocks (*plugin, 512, 1, [] (int) { return juce::MidiBuffer(); });
-        pumpMessages (20);
-    }
-
-    file.deleteFile(); // the next instance copies the factory bank again
-
-    auto* volume = plugin->getParameters()[korvane::param::volume];
-    EXPECT_EQ (dynamic_cast<juce::HostedAudioProcessorParameter*> (volume)->getParameterID().fromLastOccurrenceOf (":", false, false), "volume");
-    EXPECT_EQ ((int) (127.0f * volume->getValue()), 10);
 }
