@@ -3,7 +3,8 @@
 // processor, which must neither read nor create the banks and settings of whoever
 // runs the build, nor depend on a display. So the processor sees an empty,
 // temporary data folder and no X display. The manifest then names the plug-in an
-// instrument, for hosts that read nothing but the plug-in's own bundle.
+// instrument, for hosts that read nothing but the plug-in's own bundle, and lists
+// the factory banks' programs as presets.
 //
 // Usage: DescribeLv2Bundle <path of the plug-in's .so inside its .lv2 folder>
 
@@ -16,7 +17,9 @@
 #include <string>
 #include <system_error>
 
+#include "library/FactoryBanks.h"
 #include "Lv2InstrumentClass.h"
+#include "Lv2Presets.h"
 
 namespace
 {
@@ -67,6 +70,16 @@ int describe (const char* libraryPath)
 
     if (const int status = recall->doRecall (libraryPath); status != 0)
         return status;
+
+    const auto library = juce::File (juce::String (juce::CharPointer_UTF8 (libraryPath)));
+    juce::String presetError;
+
+    if (! writeFactoryPresets (library.getParentDirectory(), korvane::findFactoryBankFolderFor (library),
+                               KORVANE_LV2_URI, presetError))
+    {
+        std::fprintf (stderr, "%s\n", presetError.toRawUTF8());
+        return 1;
+    }
 
     std::string error;
 

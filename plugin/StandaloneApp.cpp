@@ -19,6 +19,7 @@
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
 
 #include "AudioSetupDialog.h"
+#include "DesktopScale.h"
 #include "StandaloneMemory.h"
 #include "library/DataFolder.h"
 #include "library/FactoryBanks.h"
@@ -69,6 +70,14 @@ public:
 
         auto& settings = *appProperties.getUserSettings();
         const bool firstStart = korvane::standalone::isFirstStart (settings);
+
+        // JUCE takes the desktop's scale only from a display it finds through
+        // XRandR with a window manager's work area; elsewhere (a bare X server, a
+        // few window managers) it draws at one pixel per point whatever the
+        // desktop asks. Whatever JUCE missed is made up with its global scale.
+        if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+            if (const double wanted = korvane::standalone::desktopScale(); wanted > display->scale)
+                juce::Desktop::getInstance().setGlobalScaleFactor ((float) (wanted / display->scale));
 
         // Stereo out, nothing in: the audio device is opened without inputs.
         juce::Array<juce::StandaloneFilterWindow::PluginInOuts> outputsOnly;

@@ -9,7 +9,7 @@ packages=(
     libasound2-dev libjack-jackd2-dev libfreetype-dev libfontconfig1-dev libgl-dev
     libx11-dev libxcomposite-dev libxcursor-dev libxext-dev libxinerama-dev libxrandr-dev libxrender-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth x11-utils python3
+    xvfb xauth x11-utils xsettingsd python3
     dpkg-dev file
     clang libclang-rt-14-dev
 )

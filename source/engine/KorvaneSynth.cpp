@@ -61,6 +61,10 @@ KorvaneSynth::KorvaneSynth (float rate)
         nextSample();
     }
 
+    // The warm-up must leave nothing behind: its released notes would sound on
+    // through their release into the echo, so a new engine would play differently
+    // depending on whether and when a host released it before the first note.
+    silenceAndReset();
     allocator = VoiceAllocator (16);
 }
 

@@ -1,9 +1,11 @@
 #include "PluginState.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
 #include "AtoiText.h"
+#include "ProgramRecord.h"
 #include "Utf8Text.h"
 #include "XmlFiles.h"
 
@@ -126,6 +128,39 @@ void writePluginState (const PluginStateSnapshot& snapshot, juce::MemoryBlock& d
 
     for (int i = 0; i < 4; ++i)
         header[4 + i] = (std::uint8_t) ((length >> (8 * i)) & 0xff);
+}
+
+PluginStateSnapshot snapshotOfProgram (int bank, int slot, const Program& record)
+{
+    PluginStateSnapshot snapshot;
+    snapshot.bank = bank;
+    snapshot.program = slot;
+    snapshot.programName = getProgramName (record);
+
+    for (int i = 0; i < numParameters; ++i)
+    {
+        const auto& row = parameterTable[i];
+        snapshot.normalised[(size_t) i] = (float) row.defaultValue / (float) row.maxValue;
+    }
+
+    ProgramPlan plan;
+    planProgram (record, plan);
+
+    for (int s = 0; s < plan.numSteps; ++s)
+    {
+        const auto& step = plan.steps[(size_t) s];
+        snapshot.normalised[(size_t) step.parameter] = (float) step.midiValue / (float) parameterTable[step.parameter].maxValue;
+    }
+
+    // The integer each parameter then reports: trunc(maximum × value), bounded
+    // as the parameters bound it so that a wild record cannot overflow the cast.
+    for (int i = 0; i < numParameters; ++i)
+    {
+        const float scaled = (float) parameterTable[i].maxValue * snapshot.normalised[(size_t) i];
+        snapshot.values[(size_t) i] = (int) std::clamp (scaled, -1.0e6f, 1.0e6f);
+    }
+
+    return snapshot;
 }
 
 } // namespace korvane

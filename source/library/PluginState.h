@@ -61,4 +61,10 @@ struct PluginStateSnapshot
     element whose "SCL" and "KBM" attributes hold the files' texts. */
 void writePluginState (const PluginStateSnapshot& snapshot, juce::MemoryBlock& dest);
 
+struct Program;
+
+/** What an instance holds right after applying record in slot of bank: every
+    parameter at its default, then the record's entries, as applying it does. */
+PluginStateSnapshot snapshotOfProgram (int bank, int slot, const Program& record);
+
 } // namespace korvane

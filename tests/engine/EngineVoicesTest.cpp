@@ -35,6 +35,30 @@ TEST (EngineOutput, ExactlySilentUntilTheFirstNote)
         ASSERT_EQ (s, 0.0f);
 }
 
+// Hosts deactivate a new instance before it plays, or not: a release of a new
+// engine's resources must change nothing, so its construction leaves nothing to clear.
+TEST (EngineOutput, ANewEnginePlaysTheSameWhetherReleasedFirstOrNot)
+{
+    for (float rate : { 44100.0f, 48000.0f })
+    {
+        EngineHarness fresh (rate), released (rate);
+        released.engine.releaseResources();
+
+        for (auto* h : { &fresh, &released })
+        {
+            h->set (param::voltype, 127); // the echo makes any leftover audible for long
+            h->engine.noteOn (57, 100);
+        }
+
+        const auto a = fresh.render ((int) rate);
+        const auto b = released.render ((int) rate);
+        ASSERT_EQ (a.size(), b.size());
+
+        for (size_t i = 0; i < a.size(); ++i)
+            ASSERT_EQ (a[i], b[i]) << "sample " << i << " at " << rate << " Hz";
+    }
+}
+
 namespace
 {
 

@@ -7,10 +7,14 @@
 
 #include <map>
 #include <memory>
+#include <set>
 
 #include "host/HostHarness.h"
 #include "host/NoteCheck.h"
 #include "engine/ParameterInfo.h"
+#include "library/BankFile.h"
+#include "library/BankTable.h"
+#include "support/MessagePump.h"
 #include "support/TimedMidi.h"
 
 namespace
@@ -54,6 +58,51 @@ protected:
     std::unique_ptr<juce::LV2PluginFormat> format;
 };
 
+/** A designed factory program: its bank's name (as the bank menu has it, without
+    the dash) and its record. */
+struct FactoryProgram
+{
+    juce::String bank;
+    korvane::Program record;
+};
+
+/** Every program of the factory banks in the bundle that is not an "Init Program", by name. */
+std::map<juce::String, FactoryProgram> designedFactoryPrograms()
+{
+    struct Bank { korvane::BankPrograms programs; };
+    auto bank = std::make_unique<Bank>();
+    std::map<juce::String, FactoryProgram> found;
+
+    for (int b = 0; b < korvane::userBankIndex; ++b)
+    {
+        const auto file = lv2Bundle.getChildFile ("FactoryBanks").getChildFile (korvane::bankTable[b].fileName);
+        EXPECT_TRUE (korvane::loadBankFile (file, bank->programs)) << file.getFullPathName();
+
+        for (const auto& record : bank->programs)
+            if (const auto name = korvane::getProgramName (record); name != "Init Program")
+                EXPECT_TRUE (found.emplace (name, FactoryProgram { juce::String (korvane::bankTable[b].menuName).substring (1), record }).second) << name;
+    }
+
+    return found;
+}
+
+/** The integer values applying record gives: defaults, then its entries. */
+std::array<int, korvane::numParameters> valuesOf (const korvane::Program& record)
+{
+    std::array<int, korvane::numParameters> values {};
+
+    for (int i = 0; i < korvane::numParameters; ++i)
+        values[(size_t) i] = korvane::parameterTable[i].defaultValue;
+
+    korvane::ProgramPlan plan;
+    korvane::planProgram (record, plan);
+
+    for (int s = 0; s < plan.numSteps; ++s)
+        values[(size_t) plan.steps[(size_t) s].parameter] = plan.steps[(size_t) s].midiValue;
+
+    return values;
+}
+
 } // namespace
 
 TEST_F (Lv2Host, BundleDescribesAnInstrumentUnderItsUri)
@@ -81,7 +130,6 @@ TEST_F (Lv2Host, ExposesEveryParameterUnderItsTableIdAndPrograms)
     EXPECT_EQ (plugin->getName(), "Korvane-bis");
     EXPECT_TRUE (plugin->acceptsMidi());
     EXPECT_FALSE (plugin->producesMidi());
-    EXPECT_EQ (plugin->getNumPrograms(), 128);
 
     // LV2 parameters have no index; hosts address them by URI, which must be the
     // plug-in's URI and the table id, with the table's name. (JUCE's host puts a
@@ -157,6 +205,120 @@ TEST (Lv2Description, AloneItDescribesAnInstrumentWithoutAudioInput)
     EXPECT_EQ (lilv_plugin_get_num_ports_of_class (plugin, output, audio, nullptr), 2u);
 
     for (auto* node : { path, uri, input, output, audio })
+        lilv_node_free (node);
+
+    lilv_world_free (world);
+}
+
+// A host lists the bundle's presets as programs: the designed programs of the
+// factory banks, each once under its own name; choosing one gives its sound, and
+// the host sees the program's values.
+TEST_F (Lv2Host, PresetsAreTheDesignedFactoryProgramsAndApplyTheirValues)
+{
+    const auto expected = designedFactoryPrograms();
+    ASSERT_FALSE (expected.empty());
+
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+    prepareStereo (*plugin, 44100.0, 512);
+    ASSERT_EQ (plugin->getNumPrograms(), (int) expected.size());
+
+    std::set<juce::String> listed;
+
+    for (int i = 0; i < plugin->getNumPrograms(); ++i)
+    {
+        const auto name = plugin->getProgramName (i);
+        EXPECT_EQ (expected.count (name), 1u) << name;
+        EXPECT_TRUE (listed.insert (name).second) << name << " is listed twice";
+    }
+
+    // Two programs of different banks, one after the other.
+    for (const juce::String name : { "Electric Piano", "Warm Analog Pad" })
+    {
+        ASSERT_EQ (expected.count (name), 1u) << name;
+        int index = -1;
+
+        for (int i = 0; i < plugin->getNumPrograms(); ++i)
+            if (plugin->getProgramName (i) == name)
+                index = i;
+
+        ASSERT_GE (index, 0) << name;
+        plugin->setCurrentProgram (index);
+
+        // The values reach the host with the blocks that follow.
+        for (int round = 0; round < 10; ++round)
+        {
+            renderBlocks (*plugin, 512, 1, [] (int) { return juce::MidiBuffer(); });
+            pumpMessages (20);
+        }
+
+        const auto values = valuesOf (expected.at (name).record);
+        int checked = 0;
+
+        for (auto* p : plugin->getParameters())
+        {
+            const auto id = dynamic_cast<juce::HostedAudioProcessorParameter*> (p)->getParameterID().fromLastOccurrenceOf (":", false, false);
+
+            for (int i = 0; i < korvane::numParameters; ++i)
+            {
+                if (id != korvane::parameterTable[i].id)
+                    continue;
+
+                EXPECT_EQ ((int) ((float) korvane::parameterTable[i].maxValue * p->getValue()), values[(size_t) i]) << name << ": " << id;
+                ++checked;
+            }
+        }
+
+        EXPECT_EQ (checked, korvane::numParameters);
+    }
+}
+
+// Hosts that know LV2's banks show each preset under its factory bank.
+TEST (Lv2Description, PresetsAreFiledUnderTheirFactoryBanks)
+{
+    const auto expected = designedFactoryPrograms();
+
+    LilvWorld* world = lilv_world_new();
+    LilvNode* path = lilv_new_string (world, lv2Bundle.getParentDirectory().getFullPathName().toRawUTF8());
+    lilv_world_set_option (world, LILV_OPTION_LV2_PATH, path);
+    lilv_world_load_all (world);
+
+    LilvNode* uri = lilv_new_uri (world, lv2Uri.toRawUTF8());
+    LilvNode* presetClass = lilv_new_uri (world, "http://lv2plug.in/ns/ext/presets#Preset");
+    LilvNode* bankProperty = lilv_new_uri (world, "http://lv2plug.in/ns/ext/presets#bank");
+    LilvNode* label = lilv_new_uri (world, "http://www.w3.org/2000/01/rdf-schema#label");
+
+    const LilvPlugin* plugin = lilv_plugins_get_by_uri (lilv_world_get_all_plugins (world), uri);
+    ASSERT_NE (plugin, nullptr);
+
+    LilvNodes* presets = lilv_plugin_get_related (plugin, presetClass);
+    std::map<juce::String, juce::String> bankByName;
+
+    LILV_FOREACH (nodes, i, presets)
+    {
+        const LilvNode* preset = lilv_nodes_get (presets, i);
+        LilvNode* name = lilv_world_get (world, preset, label, nullptr);
+        LilvNode* bank = lilv_world_get (world, preset, bankProperty, nullptr);
+        LilvNode* bankName = bank != nullptr ? lilv_world_get (world, bank, label, nullptr) : nullptr;
+
+        EXPECT_NE (name, nullptr) << lilv_node_as_uri (preset);
+        EXPECT_NE (bankName, nullptr) << lilv_node_as_uri (preset);
+
+        if (name != nullptr && bankName != nullptr)
+            bankByName[lilv_node_as_string (name)] = lilv_node_as_string (bankName);
+
+        for (auto* node : { name, bank, bankName })
+            lilv_node_free (node);
+    }
+
+    EXPECT_EQ (bankByName.size(), expected.size());
+
+    for (const auto& [name, program] : expected)
+        EXPECT_EQ (bankByName[name], program.bank) << name;
+
+    lilv_nodes_free (presets);
+
+    for (auto* node : { path, uri, presetClass, bankProperty, label })
         lilv_node_free (node);
 
     lilv_world_free (world);

@@ -31,6 +31,51 @@ auto silence() { return [] (int) { return juce::MidiBuffer(); }; }
 
 } // namespace
 
+// A host may deactivate and activate a new instance before it first plays (as
+// Ardour does while it sets up a new track), prepare it once, or restore a saved
+// state into it first: each must render the same samples, the first from the
+// note's first sample to the silence after its release.
+TEST (HostLifecycle, ANewInstancePlaysTheSameHoweverTheHostStartsIt)
+{
+    constexpr double rate = 48000.0; // not the rate an instance is built for
+    constexpr int block = 1024, blocks = 100;
+
+    const auto note = [] (int b)
+    {
+        juce::MidiBuffer m;
+        if (b == 10) m.addEvent (juce::MidiMessage::noteOn (1, 57, (juce::uint8) 100), 0);
+        if (b == 40) m.addEvent (juce::MidiMessage::noteOff (1, 57), 0);
+        return m;
+    };
+
+    auto once = loadVst3Plugin (rate, block);
+    auto cycled = loadVst3Plugin (rate, block);
+    auto restored = loadVst3Plugin (rate, block);
+    ASSERT_TRUE (once != nullptr && cycled != nullptr && restored != nullptr);
+
+    prepareStereo (*once, rate, block);
+
+    prepareStereo (*cycled, rate, block);
+    cycled->releaseResources();
+    prepareStereo (*cycled, rate, block);
+
+    juce::MemoryBlock state;
+    once->getStateInformation (state);
+    prepareStereo (*restored, rate, block);
+    restored->setStateInformation (state.getData(), (int) state.getSize());
+
+    const auto expected = renderBlocks (*once, block, blocks, note);
+    EXPECT_GT (peakOf (expected), 0.0f);
+
+    for (auto* other : { cycled.get(), restored.get() })
+    {
+        const auto samples = renderBlocks (*other, block, blocks, note);
+
+        for (size_t i = 0; i < expected.size(); ++i)
+            ASSERT_EQ (samples[i], expected[i]) << "sample " << i << (other == cycled.get() ? " after a deactivation" : " after a state restore");
+    }
+}
+
 // A strict host drives the plug-in through every lifecycle step it is allowed to take.
 TEST (HostLifecycle, InstancesAreIndependent)
 {
