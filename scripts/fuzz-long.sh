@@ -54,7 +54,7 @@ run_one() {
 
     local start end status=0
     start="$(date +%s.%N)"
-    "$executable" -max_total_time="$seconds" -rss_limit_mb=4096 -timeout=30 -print_final_stats=1 \
+    "$executable" -max_total_time="$seconds" -rss_limit_mb=4096 -timeout=30 -print_final_stats=1 -reload=0 \
         -artifact_prefix="$findings" "${folders[@]}" < /dev/null > "$logs/$name.log" 2>&1 || status=$?
     end="$(date +%s.%N)"
 

@@ -46,11 +46,16 @@ Fixture& fixture()
     return f;
 }
 
-void checkRecord (const korvane::Program& record)
+void checkName (const korvane::Program& record)
 {
     const auto name = korvane::getProgramName (record);
     check (name.toUTF8().sizeInBytes() <= 4 * sizeof (record.name) + 1);
     check (juce::CharPointer_UTF8::isValidString (name.toRawUTF8(), (int) name.getNumBytesAsUTF8()));
+}
+
+void checkRecord (const korvane::Program& record)
+{
+    checkName (record);
 
     korvane::ProgramPlan plan;
     korvane::planProgram (record, plan);
@@ -67,7 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     auto& f = fixture();
 
     // The whole input as a bank file image. Its first four records are checked
-    // and applied below, as the run of records they also are.
+    // and applied below, as the run of records they also are. The others get
+    // their names read: planning them runs the same code on records the
+    // mutator puts into the first four slots as well, at a quarter of the cost
+    // of an input.
     const bool accepted = korvane::readBankImage (data, size, f.bank);
 
     if (accepted)
@@ -75,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
         check (std::memcmp (f.bank, data, korvane::bankFileSize) == 0);
 
         for (int i = 4; i < korvane::programsPerBank; ++i)
-            checkRecord (f.bank[i]);
+            checkName (f.bank[i]);
 
         std::memcpy (f.bank, f.initial, sizeof (f.bank));
     }
