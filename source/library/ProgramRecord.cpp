@@ -110,9 +110,27 @@ juce::String readNameField (const char (&field)[128])
 
 void setNameField (char (&field)[128], const juce::String& text) noexcept
 {
-    const auto length = utf8PrefixLength (text, sizeof (field) - 1);
     std::memset (field, 0, sizeof (field));
-    std::memcpy (field, text.toRawUTF8(), length);
+    auto* out = field;
+    const auto* end = field + sizeof (field) - 1;
+
+    // A juce::String holds whatever code points it was given, lone surrogates
+    // and numbers beyond U+10FFFF from a character reference in a host's state
+    // included; a name field holds only valid UTF-8, so those become U+FFFD.
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    {
+        auto c = p.getAndAdvance();
+
+        if ((c >= 0xd800 && c <= 0xdfff) || c > 0x10ffff)
+            c = 0xfffd;
+
+        if ((std::size_t) (end - out) < juce::CharPointer_UTF8::getBytesRequiredFor (c))
+            break;
+
+        juce::CharPointer_UTF8 writer (out);
+        writer.write (c);
+        out = writer.getAddress();
+    }
 }
 
 void storeSoundInRecord (Program& record, const juce::String& name,

@@ -75,7 +75,8 @@ juce::String getProgramName (const Program& record);
 juce::String readNameField (const char (&field)[128]);
 
 /** Writes text into a name field: UTF-8, cut at a character boundary to at most
-    127 bytes, zero-terminated, the rest of the field zeroed. */
+    127 bytes, zero-terminated, the rest of the field zeroed. Code points that
+    UTF-8 cannot carry (surrogates, beyond U+10FFFF) are written as U+FFFD. */
 void setNameField (char (&field)[128], const juce::String& text) noexcept;
 
 /** Rebuilds a record from the current sound, as a store does: tag, version,

@@ -1,6 +1,7 @@
 #include "Utf8Text.h"
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace korvane
@@ -73,6 +74,16 @@ juce::String decodeUtf8 (const char* bytes, std::size_t size)
         return {};
 
     const auto* data = reinterpret_cast<const std::uint8_t*> (bytes);
+
+    // Text is nearly always valid: then it is checked in place and taken as it is.
+    std::size_t valid = 0;
+
+    for (std::size_t next = 0; valid < size && data[valid] != 0 && decodeOne (data, size, next) >= 0;)
+        valid = next;
+
+    if ((valid == size || data[valid] == 0) && valid <= (std::size_t) std::numeric_limits<int>::max())
+        return juce::String::fromUTF8 (bytes, (int) valid);
+
     std::vector<juce::juce_wchar> codePoints;
     codePoints.reserve (size + 1);
 

@@ -2,7 +2,10 @@
 // the bytes, reading must not crash or read out of bounds; a refused image must
 // leave the bank in memory untouched; names must come out as valid text; applying
 // any record through the processor must hand the engine only values in 0..127
-// and render finite samples.
+// and render finite samples. The mutator (BankMutation.h) changes an input a
+// record field at a time. Whether the file reader agrees with the image reader
+// is left to the library tests: writing and reading back 857 kB cost more than
+// all the checks here together.
 
 #include <algorithm>
 #include <cmath>
@@ -10,26 +13,31 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
+#include <string>
+#include <vector>
 
 #include "library/BankFile.h"
+#include "BankMutation.h"
 #include "FuzzSupport.h"
 
 namespace
 {
 
-struct Bank
-{
-    korvane::BankPrograms programs;
-};
-
 using korvane::fuzz::check;
+using korvane::fuzz::recordSize;
 
-/** One processor for the whole run, and the bank images it compares. */
+/** One processor for the whole run, and the bank image it reads into. */
 struct Fixture : korvane::fuzz::ProcessorFixture
 {
-    Fixture() : ProcessorFixture ("bank") {}
-    Bank bank, before;
+    Fixture() : ProcessorFixture ("bank")
+    {
+        for (int i = 0; i < korvane::programsPerBank; ++i)
+            initial[i] = korvane::makeInitProgram (i);
+
+        std::memcpy (bank, initial, sizeof (bank));
+    }
+
+    korvane::BankPrograms initial, bank; // bank holds initial between inputs
 };
 
 Fixture& fixture()
@@ -38,11 +46,16 @@ Fixture& fixture()
     return f;
 }
 
-void checkRecord (const korvane::Program& record)
+void checkName (const korvane::Program& record)
 {
     const auto name = korvane::getProgramName (record);
     check (name.toUTF8().sizeInBytes() <= 4 * sizeof (record.name) + 1);
     check (juce::CharPointer_UTF8::isValidString (name.toRawUTF8(), (int) name.getNumBytesAsUTF8()));
+}
+
+void checkRecord (const korvane::Program& record)
+{
+    checkName (record);
 
     korvane::ProgramPlan plan;
     korvane::planProgram (record, plan);
@@ -52,60 +65,76 @@ void checkRecord (const korvane::Program& record)
         check (plan.steps[(size_t) s].parameter >= 0 && plan.steps[(size_t) s].parameter < korvane::numParameters);
 }
 
-void applyAndPlay (Fixture& f, const korvane::Program& record)
-{
-    f.processor->releaseResources();
-    f.processor->applyProgram (record);
-    f.checkEngineValues();
-    f.checkNoteRenders();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
     auto& f = fixture();
 
-    // The whole input as a bank file image.
-    for (int i = 0; i < korvane::programsPerBank; ++i)
-        f.bank.programs[i] = korvane::makeInitProgram (i);
-
-    std::memcpy (&f.before, &f.bank, sizeof (Bank));
-    const bool accepted = korvane::readBankImage (data, size, f.bank.programs);
+    // The whole input as a bank file image. Its first four records are checked
+    // and applied below, as the run of records they also are. The others get
+    // their names read: planning them runs the same code on records the
+    // mutator puts into the first four slots as well, at a quarter of the cost
+    // of an input.
+    const bool accepted = korvane::readBankImage (data, size, f.bank);
 
     if (accepted)
     {
-        check (std::memcmp (&f.bank, data, korvane::bankFileSize) == 0);
+        check (std::memcmp (f.bank, data, korvane::bankFileSize) == 0);
 
-        for (const auto& record : f.bank.programs)
-            checkRecord (record);
+        for (int i = 4; i < korvane::programsPerBank; ++i)
+            checkName (f.bank[i]);
 
-        applyAndPlay (f, f.bank.programs[0]);
+        std::memcpy (f.bank, f.initial, sizeof (f.bank));
     }
     else
     {
-        check (std::memcmp (&f.bank, &f.before, sizeof (Bank)) == 0);
-    }
-
-    // The same bytes as a file: the file reader agrees with the image reader.
-    if (size == korvane::bankFileSize)
-    {
-        const auto file = f.folder.getChildFile ("input.KorvaneBank");
-        check (file.replaceWithData (data, size));
-        auto loaded = std::make_unique<Bank>();
-        check (korvane::loadBankFile (file, loaded->programs) == accepted);
+        check (std::memcmp (f.bank, f.initial, sizeof (f.bank)) == 0);
     }
 
     // The input as a run of records (a short tail padded with zero bytes), as
-    // program files and the slots of a bank are.
-    for (std::size_t offset = 0; offset < size && offset < 4 * sizeof (korvane::Program); offset += sizeof (korvane::Program))
+    // program files and the slots of a bank are, each applied in turn while a
+    // note sounds, from a silent engine.
+    f.processor->releaseResources();
+
+    for (std::size_t offset = 0; offset < size && offset < 4 * recordSize; offset += recordSize)
     {
         korvane::Program record;
         std::memset (&record, 0, sizeof (record));
-        std::memcpy (&record, data + offset, std::min (sizeof (record), size - offset));
+        std::memcpy (&record, data + offset, std::min (recordSize, size - offset));
         checkRecord (record);
-        applyAndPlay (f, record);
+        f.processor->applyProgram (record);
+        f.checkEngineValues();
+        f.checkNoteRenders();
     }
 
+    return 0;
+}
+
+extern "C" std::size_t LLVMFuzzerCustomMutator (std::uint8_t* data, std::size_t size, std::size_t maxSize, unsigned int seed)
+{
+    return korvane::fuzz::mutateBank (seed, data, size, maxSize);
+}
+
+extern "C" std::size_t LLVMFuzzerCustomCrossOver (const std::uint8_t* a, std::size_t sizeA, const std::uint8_t* b,
+                                                  std::size_t sizeB, std::uint8_t* out, std::size_t maxSize, unsigned int seed)
+{
+    return korvane::fuzz::crossOverBanks (seed, a, sizeA, b, sizeB, out, maxSize);
+}
+
+/** Room for a bank with a record too many, and every length from the start:
+    the mutator chooses lengths by the records. The command line can say otherwise. */
+extern "C" int LLVMFuzzerInitialize (int* argc, char*** argv)
+{
+    static std::vector<char*> args (*argv, *argv + *argc);
+    static std::string maxLength = "-max_len=" + std::to_string (korvane::bankFileSize + recordSize);
+    static std::string lengthControl = "-len_control=0";
+
+    if (std::none_of (args.begin(), args.end(), [] (const char* a) { return std::strncmp (a, "-max_len=", 9) == 0; }))
+        args.insert (args.begin() + 1, { maxLength.data(), lengthControl.data() });
+
+    *argc = (int) args.size();
+    args.push_back (nullptr);
+    *argv = args.data();
     return 0;
 }

@@ -5,6 +5,7 @@
 // bytes and values within each parameter's range; the file reader agrees with
 // the image reader; and the imported sound hands the engine only values in
 // 0..127 and renders finite samples, while a refused file changes nothing.
+// The mutator (FxpMutation.h) changes the fields the import reads one at a time.
 
 #include <cmath>
 #include <cstddef>
@@ -15,6 +16,7 @@
 
 #include "library/FxpImport.h"
 #include "FuzzSupport.h"
+#include "FxpMutation.h"
 
 namespace
 {
@@ -106,4 +108,15 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 
     p.releaseResources();
     return 0;
+}
+
+extern "C" std::size_t LLVMFuzzerCustomMutator (std::uint8_t* data, std::size_t size, std::size_t maxSize, unsigned int seed)
+{
+    return korvane::fuzz::mutateFxp (seed, data, size, maxSize);
+}
+
+extern "C" std::size_t LLVMFuzzerCustomCrossOver (const std::uint8_t* a, std::size_t sizeA, const std::uint8_t* b,
+                                                  std::size_t sizeB, std::uint8_t* out, std::size_t maxSize, unsigned int seed)
+{
+    return korvane::fuzz::crossOverFxp (seed, a, sizeA, b, sizeB, out, maxSize);
 }

@@ -3,7 +3,9 @@
 // one record with a program tag is taken, byte for byte; a refused file leaves
 // the current slot and the sound exactly as they were; an imported one hands
 // the engine only values in 0..127, renders finite samples and exports back to
-// the same bytes.
+// the same bytes. The renderer's reader of program or FXP files takes a program
+// file as such and anything else as the FXP import does. The mutator changes a
+// record a field at a time (ProgramMutation.h).
 
 #include <cmath>
 #include <cstddef>
@@ -12,8 +14,10 @@
 #include <cstring>
 #include <memory>
 
+#include "library/FxpImport.h"
 #include "library/ProgramFiles.h"
 #include "FuzzSupport.h"
+#include "ProgramMutation.h"
 
 namespace
 {
@@ -90,6 +94,11 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     file.deleteFile();
     check (size == 0 || file.replaceWithData (data, size));
 
+    const auto either = korvane::loadProgramOrFxpFile (file);
+    const auto expected = valid ? image : korvane::makeProgramFromFxp (data, size);
+    check (either.has_value() == expected.has_value());
+    check (! either || std::memcmp (&*either, &*expected, sizeof (korvane::Program)) == 0);
+
     const Snapshot before (p);
     const auto outcome = p.importProgram (file);
 
@@ -113,4 +122,15 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     check (back && std::memcmp (&*back, data, korvane::programFileSize) == 0);
 
     return 0;
+}
+
+extern "C" std::size_t LLVMFuzzerCustomMutator (std::uint8_t* data, std::size_t size, std::size_t maxSize, unsigned int seed)
+{
+    korvane::fuzz::Random random (seed);
+
+    if (size < korvane::programFileSize || random.chance (25))
+        return LLVMFuzzerMutate (data, size, maxSize);
+
+    korvane::fuzz::mutateRecord (random, data);
+    return size;
 }

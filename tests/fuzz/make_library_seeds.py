@@ -1,9 +1,13 @@
 #!/usr/bin/env python3
 # Writes the seed corpora of fuzz_bank_reader and fuzz_state_reader: valid bank
-# and state blocks, and broken ones. Run from the repository root:
+# and state blocks, broken ones, and states of programs from the shipped banks
+# (the banks themselves seed the bank reader from resources/FactoryBanks). Run
+# from the repository root:
 #     python3 tests/fuzz/make_library_seeds.py
+import os
 import struct
 import sys
+from xml.sax.saxutils import quoteattr
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 from seed_records import PARAMS, RECORD, default_entries, entry, odd_entries, record, with_malformed_name, write
@@ -29,7 +33,7 @@ def state(children, length=None):
 
 
 def full_state(bank, program, name, values):
-    children = '<BANK NUMBERBNK="%d"/><PROGRAM NAME="%s" NUMBER="%d"/>' % (bank, name, program)
+    children = '<BANK NUMBERBNK="%d"/><PROGRAM NAME=%s NUMBER="%d"/>' % (bank, quoteattr(name), program)
     for i, (pid, m, d) in enumerate(PARAMS):
         v = values.get(pid, d)
         children += '<PARAM NUM="%d" ID="%s" ValueMidi="%d" ValueFloat="%r">%s</PARAM>' % (i, pid, v, v / m, NAMES[i])
@@ -49,7 +53,7 @@ write(bank_dir, "tag-only", b"kVrn\0\1\3\0Init")
 
 state_dir = "tests/fuzz/corpus/fuzz_state_reader"
 write(state_dir, "valid-state", full_state(0, 3, "Init Program", {}))
-write(state_dir, "user-bank-state", full_state(7, 127, "Br\u00fccke &amp; &lt;Bass&gt;", {"glide": 90, "maxvoices": 16}))
+write(state_dir, "user-bank-state", full_state(7, 127, "Br\u00fccke & <Bass>", {"glide": 90, "maxvoices": 16}))
 write(state_dir, "glide-only", state('<PARAM ID="glide" ValueMidi="90"/>'))
 write(state_dir, "out-of-range", state('<BANK NUMBERBNK="8"/><PROGRAM NAME="x" NUMBER="-1"/>'
                                        '<PARAM ID="volume" ValueMidi="99999999999"/><PARAM ID="pw1" ValueMidi="-7"/>'))
@@ -58,3 +62,30 @@ write(state_dir, "wrong-magic", b"VC3!" + state("")[4:])
 write(state_dir, "doctype", state('<!DOCTYPE PRESET [<!ENTITY a "&a;">]>' + "<PROGRAM NAME=\"&a;\"/>"))
 write(state_dir, "bad-utf8", b"VC2!\x20\0\0\0<PRESET><PROGRAM NAME=\"\xff\xc3\"/></PRESET>\0")
 write(state_dir, "unterminated-hex-reference", b"VC2!\x0d\0\0\0<PRESET>&#x41\0")
+
+
+def shipped_programs(bank_file):
+    """The slots, names and values of the programs a shipped bank file holds
+    beyond its initial records."""
+    with open(bank_file, "rb") as f:
+        data = f.read()
+    for slot in range(128):
+        rec = data[slot * RECORD:(slot + 1) * RECORD]
+        name = rec[8:136].split(b"\0")[0].decode("utf-8", "replace")
+        if name == "Init Program":
+            continue
+        values = {}
+        for i in range(256):
+            raw = rec[296 + 24 * i:320 + 24 * i]
+            pid = raw[:16].split(b"\0")[0].decode("ascii", "replace")
+            if pid:
+                values[pid] = struct.unpack("<i", raw[16:20])[0]
+        yield slot, name, values
+
+
+BANK_FILES = ["Korvane_Miscellanea", "Tonefold-Basses", "Tonefold-Leads", "Tonefold-Pads", "Tonefold-SoundFX",
+              "Extra Tonefold-Extra_Sounds", "Korvane_Drum_Kit_And"]  # in bank number order
+for bank, stem in enumerate(BANK_FILES):
+    programs = list(shipped_programs(os.path.join("resources", "FactoryBanks", stem + ".KorvaneBank")))
+    for slot, name, values in programs[:1] + programs[-1:]:
+        write(state_dir, "shipped-bank%d-slot%d" % (bank, slot), full_state(bank, slot, name, values))

@@ -301,6 +301,13 @@ TEST_F (PluginState, OddTextIsReadSafely)
     restore (*p, bad);
     EXPECT_EQ (p->getProgramName (0), juce::String::charToString (0xfffd) + juce::String::charToString (0xfffd));
 
+    // Character references to code points UTF-8 cannot carry are restored as
+    // U+FFFD, so the name field holds valid UTF-8.
+    restore (*p, stateBlock (preset ("<PROGRAM NAME=\"a&#xD800;b&#xDFFF;\" NUMBER=\"0\"/>")));
+    const auto replaced = "a" + juce::String::charToString (0xfffd) + "b" + juce::String::charToString (0xfffd);
+    EXPECT_EQ (p->getProgramName (0), replaced);
+    EXPECT_STREQ (p->getLibrary().getAppliedProgram (0).name, replaced.toRawUTF8());
+
     // A long name is cut to 127 bytes without splitting a character.
     const auto longName = "x" + juce::String::repeatedString (juce::CharPointer_UTF8 ("\xc3\xa9"), 100);
     restore (*p, stateBlock (preset ("<PROGRAM NAME=\"" + longName + "\" NUMBER=\"0\"/>")));

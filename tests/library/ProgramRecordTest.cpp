@@ -100,6 +100,33 @@ TEST (ProgramRecord, NamesAreCutAtACharacterBoundary)
     }
 }
 
+// A name field holds only valid UTF-8: code points that UTF-8 cannot carry
+// (which a host's state can name by character reference) become U+FFFD, and
+// the cut still falls between characters.
+TEST (ProgramRecord, NamesAreWrittenAsValidUtf8)
+{
+    const auto c = [] (juce::juce_wchar ch) { return juce::String::charToString (ch); };
+    const auto r = c (0xfffd);
+    const auto a124 = juce::String::repeatedString ("a", 124);
+    const std::pair<juce::String, juce::String> cases[] = {
+        { "a" + c (0xd800) + "b", "a" + r + "b" },
+        { c (0xdfff) + c (0x110000), r + r },
+        { c (0x10ffff), c (0x10ffff) },
+        { a124 + c (0xdc00), a124 + r },              // 127 bytes: fits
+        { a124 + "a" + c (0xdc00), a124 + "a" },      // 128 bytes: the replacement is cut
+    };
+
+    for (const auto& [text, expected] : cases)
+    {
+        auto p = korvane::makeInitProgram (0);
+        korvane::setNameField (p.name, text);
+
+        EXPECT_EQ (korvane::getProgramName (p), expected);
+        EXPECT_EQ (juce::String::fromUTF8 (p.name), expected);
+        EXPECT_EQ (std::strlen (p.name), expected.getNumBytesAsUTF8());
+    }
+}
+
 // Names come from files: whatever their bytes, reading stays inside the field
 // and gives valid text.
 TEST (ProgramRecord, NamesFromFilesAreReadSafely)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "RenderOptions.h"
 #include "RenderScore.h"
 #include "engine/ParameterInfo.h"
@@ -110,6 +112,40 @@ TEST (RenderScore, MidiFileTimesFollowTheTempoMap)
     EXPECT_DOUBLE_EQ (score.tempoAt (0.5).bpm, 120.0);
     EXPECT_DOUBLE_EQ (score.tempoAt (1.5).bpm, 60.0);
     EXPECT_NEAR (score.quarterNotesAt (2.0), 3.0, 1.0e-9);
+}
+
+// The time signature comes from the file's bytes: a meta event too short for
+// it, or a denominator exponent no int can hold, leaves 4/4.
+TEST (RenderScore, TimeSignatureIsReadWithinItsEvent)
+{
+    struct Case { std::vector<std::uint8_t> data; int numerator, denominator; };
+    const Case cases[] = {
+        { { 3, 2, 24, 8 }, 3, 4 },   { { 6, 3, 24, 8 }, 6, 8 },  { { 7, 30 }, 7, 1 << 30 },
+        { { 3, 31, 24, 8 }, 4, 4 },  { { 3, 255, 24, 8 }, 4, 4 }, { { 0, 2, 24, 8 }, 4, 4 },
+        { { 3 }, 4, 4 },             { {}, 4, 4 },
+    };
+
+    for (const auto& c : cases)
+    {
+        std::vector<std::uint8_t> track { 0, 0xff, 0x58, (std::uint8_t) c.data.size() };
+        track.insert (track.end(), c.data.begin(), c.data.end());
+        track.insert (track.end(), { 0, 0x90, 60, 100, 0x83, 0x60, 0x80, 60, 0, 0, 0xff, 0x2f, 0 });
+
+        juce::MemoryOutputStream bytes;
+        bytes.write ("MThd\0\0\0\6\0\0\0\1\1\xe0MTrk", 18);
+        bytes.writeIntBigEndian ((int) track.size());
+        bytes.write (track.data(), track.size());
+
+        juce::TemporaryFile midiFile (".mid");
+        ASSERT_TRUE (midiFile.getFile().replaceWithData (bytes.getData(), bytes.getDataSize()));
+
+        RenderScore score;
+        juce::String error;
+        ASSERT_TRUE (RenderScore::fromMidiFile (midiFile.getFile(), score, error)) << error;
+        EXPECT_EQ (score.getTimeSignatureNumerator(), c.numerator) << c.data.size() << " bytes";
+        EXPECT_EQ (score.getTimeSignatureDenominator(), c.denominator) << c.data.size() << " bytes";
+        EXPECT_EQ (score.getEvents().getNumEvents(), 2);
+    }
 }
 
 TEST (RenderScore, NotesEndBeforeTheSameKeyStartsAgain)

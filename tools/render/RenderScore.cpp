@@ -69,13 +69,15 @@ bool RenderScore::fromMidiFile (const juce::File& file, RenderScore& score, juce
             }
             else if (m.isTimeSignatureMetaEvent() && m.getTimeStamp() <= 0.0)
             {
-                int n = 4, d = 4;
-                m.getTimeSignatureInfo (n, d);
+                // Read here rather than by getTimeSignatureInfo, which takes two
+                // bytes whatever the event's length and shifts by the file's
+                // exponent unchecked. One that int cannot hold is ignored.
+                const auto* d = m.getMetaEventData();
 
-                if (n > 0 && d > 0)
+                if (m.getMetaEventLength() >= 2 && d[0] > 0 && d[1] <= 30)
                 {
-                    score.numerator = n;
-                    score.denominator = d;
+                    score.numerator = d[0];
+                    score.denominator = 1 << d[1];
                 }
             }
             else if (! m.isMetaEvent() && ! m.isSysEx() && m.getChannel() > 0)
