@@ -3,9 +3,9 @@
 #include "HelpTexts.h"
 #include "ImgHorizontalSlider.h"
 #include "ImgRotaryKnob.h"
-#include "LfoRateText.h"
 #include "MainSectionControls.h"
 #include "SkinImages.h"
+#include "processor/LfoRateText.h"
 
 namespace korvane
 {
@@ -41,6 +41,8 @@ MainSection::MainSection (EditorConnection& c, juce::Component* menu)
 
     createControls();
     createLamps();
+    for (int i = 0; i < numParameters; ++i)
+        followParameter (i);
 
     keyboard.setBounds (panelPlaces::keyboard);
     addAndMakeVisible (keyboard);
@@ -139,8 +141,6 @@ void MainSection::createControls()
         {
             toggle->setToggleState (connection.getParameterValue (i) > 0.0f, juce::dontSendNotification);
         }
-
-    updateLfoRateReadout (param::lforate);
 }
 
 void MainSection::addParameterExtra (int index, juce::Slider& slider)
@@ -171,15 +171,55 @@ void MainSection::createLamps()
             if (auto* knob = dynamic_cast<juce::Slider*> (getControl (l.knob)))
                 knob->setValue (l.lamp->getToggleState() ? 0.0 : l.offValue, juce::sendNotificationSync);
         };
-
-        if (auto* knob = dynamic_cast<juce::Slider*> (getControl (l.knob)))
-            setLamp (*l.lamp, knob->getValue() < 0.001);
     }
 }
 
-void MainSection::setLamp (ImgToggleButton& lamp, bool on)
+// The parameter's integer value, as the engine takes it.
+static int engineValue (const juce::Component* control, int index)
 {
-    lamp.showFrame (on ? 1 : 0);
+    double value = 0.0;
+    if (auto* slider = dynamic_cast<const juce::Slider*> (control))
+        value = slider->getValue();
+    else if (auto* toggle = dynamic_cast<const juce::Button*> (control))
+        value = toggle->getToggleState() ? 1.0 : 0.0;
+    return (int) ((float) parameterTable[index].maxValue * (float) value);
+}
+
+void MainSection::followParameter (int index)
+{
+    switch (index)
+    {
+        // The lamps light where the envelope repeats: at 0.
+        case param::sustain1:
+            sustainLamp->showFrame (engineValue (getControl (index), index) == 0 ? 1 : 0);
+            break;
+        case param::delay2:
+            delayLamp->showFrame (engineValue (getControl (index), index) == 0 ? 1 : 0);
+            break;
+
+        // Glide makes the voice mono: the voices knob only counts while glide is off.
+        case param::glide:
+            if (auto* voices = getControl (param::maxvoices))
+            {
+                const bool counts = engineValue (getControl (index), index) == 0;
+                if (voices->isEnabled() != counts)
+                {
+                    voices->setEnabled (counts);
+                    voices->repaint();
+                }
+            }
+            break;
+
+        case param::lforate:
+        case param::synclfo:
+            lfoReadout.setText (lfoRateText (engineValue (getControl (param::lforate), param::lforate),
+                                             engineValue (getControl (param::synclfo), param::synclfo) > 0),
+                                juce::dontSendNotification);
+            break;
+
+        default:
+            break;
+    }
 }
 
 //==============================================================================
@@ -203,7 +243,7 @@ void MainSection::controlChanged (int index, float value)
     if (ownGesture)
         connection.endParameterGesture (index);
 
-    updateLfoRateReadout (index);
+    followParameter (index);
 }
 
 void MainSection::sliderDragStarted (juce::Slider* slider)
@@ -229,14 +269,6 @@ void MainSection::sliderDragEnded (juce::Slider* slider)
         inGesture[(size_t) index] = false;
         connection.endParameterGesture (index);
     }
-
-    // Glide makes the voice mono: the voices knob only counts while glide is off.
-    if (index == param::glide)
-        if (auto* voices = getControl (param::maxvoices))
-        {
-            voices->setEnabled (slider->getValue() <= 0.0);
-            voices->repaint();
-        }
 }
 
 void MainSection::sliderValueChanged (juce::Slider* slider)
@@ -249,11 +281,6 @@ void MainSection::sliderValueChanged (juce::Slider* slider)
 
     if (index != param::lforate)
         slider->setTextValueSuffix (connection.getParameterValueText (index));
-
-    if (index == param::sustain1)
-        setLamp (*sustainLamp, slider->getValue() < 0.001);
-    else if (index == param::delay2)
-        setLamp (*delayLamp, slider->getValue() < 0.001);
 }
 
 void MainSection::buttonClicked (juce::Button* button)
@@ -261,24 +288,6 @@ void MainSection::buttonClicked (juce::Button* button)
     const int index = indexOf (button);
     if (index >= 0)
         controlChanged (index, button->getToggleState() ? 1.0f : 0.0f);
-}
-
-void MainSection::updateLfoRateReadout (int index)
-{
-    if (index != param::lforate && index != param::synclfo)
-        return;
-
-    auto* rate = dynamic_cast<juce::Slider*> (getControl (param::lforate));
-    auto* sync = dynamic_cast<juce::Button*> (getControl (param::synclfo));
-    if (rate == nullptr || sync == nullptr)
-        return;
-
-    const bool synced = sync->getToggleState();
-    const auto text = lfoRateText ((float) rate->getValue(), synced, lfoDivisionText);
-    if (synced)
-        lfoDivisionText = text;
-
-    lfoReadout.setText (text, juce::dontSendNotification);
 }
 
 //==============================================================================

@@ -51,8 +51,11 @@ public:
     void visibilityChanged() override;
     void parentHierarchyChanged() override;
 
-    /** Refreshes the LFO-rate readout when index is that of lforate or synclfo. */
-    void updateLfoRateReadout (int index);
+    /** The panel's rules that hang on parameter index's value (its control shows
+        it already): the repeat lamps, the voices knob, which counts only while
+        glide is off, and the LFO-rate readout. Every way a value arrives by, an
+        edit here or the window's poll, ends here. */
+    void followParameter (int index);
 
     /** The control of parameter index (null for pitchbend). */
     juce::Component* getControl (int index) const noexcept { return controls[(size_t) index].get(); }
@@ -90,7 +93,6 @@ private:
     void createControls();
     void addParameterExtra (int index, juce::Slider& slider);
     void createLamps();
-    void setLamp (ImgToggleButton& lamp, bool on);
 
     void sliderValueChanged (juce::Slider* slider) override;
     void sliderDragStarted (juce::Slider* slider) override;
@@ -110,7 +112,6 @@ private:
     std::array<bool, numParameters> inGesture {};
     std::unique_ptr<ImgToggleButton> sustainLamp, delayLamp;
     juce::Label lfoReadout { " " };
-    juce::String lfoDivisionText;
     juce::Slider meter { "peak" };
     LevelMeter meterLevel;
     KeyboardCustom keyboard;

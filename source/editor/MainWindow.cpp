@@ -48,7 +48,11 @@ MainWindow::MainWindow (EditorConnection& c)
     settingsPanel->onSettingChanged = [this] (int index, int value) { onSettingChanged (index, value); };
     settingsPanel->onLoadMidiMap = [this] (const juce::File& f) { return connection.loadMidiMap (f); };
     settingsPanel->onSaveMidiMap = [this] (const juce::File& f) { return connection.saveMidiMap (f); };
-    topSection->onShowSettings = [this] { settingsPanel->open(); };
+    topSection->onShowSettings = [this]
+    {
+        tooltipWindow.dismissUntilMouseMoves();
+        settingsPanel->open();
+    };
 
     createProgramList();
 
@@ -93,6 +97,9 @@ void MainWindow::applyWindowSize (int index)
 
     if (auto* parent = getParentComponent())
         parent->setSize (editorBoundsFor (index).getWidth(), editorBoundsFor (index).getHeight());
+
+    if (settingsPanel != nullptr)
+        settingsPanel->refreshSettings();
 }
 
 void MainWindow::onSettingChanged (int index, int value)
@@ -117,8 +124,6 @@ void MainWindow::createProgramList()
     programList = std::make_unique<ProgramList> (connection, dialog);
     programList->setBounds (0, 0, baseWidth, 700);
     addChildComponent (*programList);
-    programList->currentName = topSection->getProgramNameText();
-
     programList->onProgramChosen = [this] (int slot) { programChosen (slot); };
     programList->onStore = [this]
     {
@@ -127,21 +132,20 @@ void MainWindow::createProgramList()
         topSection->lastBank = ProgramList::userBank;
         topSection->showBank (ProgramList::userBank);
         topSection->refreshProgramDisplay (name);
-        programList->currentName = name;
     };
     programList->onPaste = [this]
     {
         connection.pasteProgram (programList->dropTarget);
         topSection->refreshProgramDisplay ({});
-        programList->currentName = topSection->getProgramNameText();
     };
     programList->onSwap = [this] (int a, int b) { connection.swapPrograms (a, b); };
     programList->onDelete = [this] (int slot) { connection.deleteProgram (slot); };
+    programList->onStoreCancelled = [this] { topSection->writeCancelled(); };
 }
 
 void MainWindow::showProgramList (int bank, bool browse)
 {
-    programList->currentName = topSection->getProgramNameText();
+    tooltipWindow.dismissUntilMouseMoves();
     programList->openList (true, connection.getCurrentProgram(), bank, browse);
 }
 
@@ -149,18 +153,19 @@ void MainWindow::programChosen (int slot)
 {
     connection.selectProgram (slot);
     topSection->refreshProgramDisplay ({});
-    programList->currentName = topSection->getProgramNameText();
     topSection->showBank (connection.getCurrentBank());
 }
 
 void MainWindow::showAbout()
 {
+    tooltipWindow.dismissUntilMouseMoves();
     aboutScreen.setBounds (0, 0, getWidth(), getHeight());
     aboutScreen.Show();
 }
 
 void MainWindow::showCheatsheet()
 {
+    tooltipWindow.dismissUntilMouseMoves();
     cheatsheet.setVisible (true);
     cheatsheet.toFront (false);
 }
@@ -291,16 +296,6 @@ void MainWindow::refreshFromProcessor()
         contextMenu->refreshLearnStatus();
 }
 
-// The sustain and delay repeat lamps light while their knob sits at 0.
-static void refreshRepeatLamp (ImgToggleButton& lamp, const juce::Slider* knob)
-{
-    if (knob == nullptr)
-        return;
-
-    const bool on = knob->getValue() < 0.007874015718698502;
-    lamp.showFrame (on ? 1 : 0);
-}
-
 void MainWindow::refreshControls()
 {
     if (mainSection == nullptr)
@@ -319,12 +314,7 @@ void MainWindow::refreshControls()
         else if (auto* toggle = dynamic_cast<juce::Button*> (control))
             toggle->setToggleState (value > 0.0f, juce::dontSendNotification);
 
-        if (i == param::sustain1)
-            refreshRepeatLamp (panel.getLamp (0), dynamic_cast<juce::Slider*> (control));
-        else if (i == param::delay2)
-            refreshRepeatLamp (panel.getLamp (1), dynamic_cast<juce::Slider*> (control));
-        else if (i == param::lforate)
-            panel.updateLfoRateReadout (i);
+        panel.followParameter (i);
     }
 }
 

@@ -11,7 +11,9 @@ static const char* const entryPrefix = "Entry_";
 ProgramList::ProgramList (EditorConnection& c, InnerDialog& d)
     : connection (c), dialog (d),
       honeycomb (getSkinImage (SkinImage::honeycombTile)),
-      bin (getSkinImage (SkinImage::deleteTarget))
+      bin (getSkinImage (SkinImage::deleteTarget)),
+      padlockOpen (getSkinImage (SkinImage::padlockOpen)),
+      padlockClosed (getSkinImage (SkinImage::padlockClosed))
 {
     setWantsKeyboardFocus (true);
     addKeyListener (this);
@@ -73,6 +75,17 @@ void ProgramList::openList (bool show, int current, int bank, bool browse)
     }
 }
 
+void ProgramList::visibilityChanged()
+{
+    // Closed by any route while waiting for a slot to store into: WRITE was cancelled.
+    if (! isVisible() && ! browseMode)
+    {
+        browseMode = true;
+        if (onStoreCancelled)
+            onStoreCancelled();
+    }
+}
+
 void ProgramList::close()
 {
     openList (false, -1, -1, true);
@@ -95,12 +108,13 @@ void ProgramList::rebuildEntries()
         entry->setBounds (listArea.getX() + (cellWidth + 2) * column + 2,
                           listArea.getY() + 34 + (cellHeight + 4) * row, cellWidth, cellHeight);
 
-        const bool current = name == currentName;
+        const bool current = t == currentIndex;
         entry->setColour (juce::Label::backgroundColourId,
                           juce::Colour (current ? 0xff918b43 : (column % 2 == 0 ? 0xff47432c : 0xff2b291b)));
         if (name.indexOfWholeWord ("Init") >= 0)
             entry->setColour (juce::Label::textColourId, juce::Colour (0xff555555));
 
+        entry->setTooltip (entry->getText()); // a long name does not fit its cell
         entry->setMouseCursor (juce::MouseCursor::PointingHandCursor);
         entry->setEditable (false);
         entry->addMouseListener (this, true);
@@ -189,6 +203,7 @@ void ProgramList::mouseUp (const juce::MouseEvent& e)
         dropTarget = slotUnderMouse;
         if (! browseMode)
         {
+            browseMode = true; // stored: not a cancelled WRITE
             if (onStore)
                 onStore();
             close();
@@ -260,20 +275,6 @@ bool ProgramList::keyPressed (const juce::KeyPress& key, juce::Component*)
     return false;
 }
 
-// A padlock, open over the user's own bank and closed over the factory banks.
-static void drawPadlock (juce::Graphics& g, juce::Rectangle<float> area, bool open)
-{
-    const auto body = area.withTrimmedTop (area.getHeight() * 0.45f).reduced (area.getWidth() * 0.12f, 0.0f);
-    juce::Path shackle;
-    const float w = body.getWidth() * 0.6f, x = body.getCentreX() - w / 2.0f + (open ? body.getWidth() * 0.25f : 0.0f);
-    shackle.addCentredArc (x + w / 2.0f, body.getY(), w / 2.0f, area.getHeight() * 0.35f, 0.0f,
-                           -juce::MathConstants<float>::halfPi, juce::MathConstants<float>::halfPi, true);
-    g.setColour (juce::Colour (0xffc0c0c0));
-    g.strokePath (shackle, juce::PathStrokeType (3.0f));
-    g.setColour (juce::Colour (open ? 0xff55ff00 : 0xffbbaa00));
-    g.fillRoundedRectangle (body, 3.0f);
-}
-
 void ProgramList::paint (juce::Graphics& g)
 {
     const int w = getWidth(), h = getHeight();
@@ -302,7 +303,7 @@ void ProgramList::paint (juce::Graphics& g)
     g.setFont (24.0f);
     g.drawFittedText (listTitle, listArea.withHeight (30), juce::Justification::centred, 1);
 
-    drawPadlock (g, { 26.0f, (float) listArea.getY(), 32.0f, 28.0f }, shownBank == userBank);
+    g.drawImage (shownBank == userBank ? padlockOpen : padlockClosed, { 26.0f, (float) listArea.getY(), 32.0f, 28.0f });
 
     const juce::Rectangle<int> hint (90, h - 90, w - 180, 30);
     g.setFont (19.0f);

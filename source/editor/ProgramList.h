@@ -27,6 +27,7 @@ public:
     std::function<void()> onPaste;
     std::function<void (int a, int b)> onSwap;
     std::function<void (int slot)> onDelete;
+    std::function<void()> onStoreCancelled;
 
     /** Opens the list on bank (browse or store mode), or closes it when show is false. */
     void openList (bool show, int current, int bank, bool browse);
@@ -36,8 +37,7 @@ public:
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseDrag (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;
-
-    juce::String currentName;
+    void visibilityChanged() override;
     int dropTarget = -1;
 
     // For the window's checks.
@@ -78,7 +78,7 @@ private:
     int shownBank = -1;
     juce::Rectangle<int> deleteArea;
     juce::Colour titleColour { 0xffbbaa00 };
-    juce::Image honeycomb, bin;
+    juce::Image honeycomb, bin, padlockOpen, padlockClosed;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProgramList)
 };

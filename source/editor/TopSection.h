@@ -31,8 +31,8 @@ public:
     std::function<juce::Component*()> getProgramList;
     std::function<void()> onShowCheatsheet;
 
-    /** Shows text as the program name, or with an empty text the current slot's
-        number and stored name. */
+    /** Shows the current slot's number and text as the program name, or with an
+        empty text its stored name. */
     void refreshProgramDisplay (const juce::String& text);
 
     /** The bank display shows bank (its name, green for the user bank). */
@@ -68,6 +68,9 @@ public:
 
 
 
+    /** The program list closed without a store after WRITE: the bank read for it goes. */
+    void writeCancelled();
+
     /** Shows the bank and program a host's state restore brought (the window's poll calls it). */
     void showRestoredState();
 
@@ -79,8 +82,20 @@ private:
     void hideProgramList();
     bool programListShown() const;
 
+    /** The zoom buttons are see-through: the bar's caption shows under them. */
+    struct ZoomLookAndFeel : juce::LookAndFeel_V4
+    {
+        juce::Button* createSliderButton (juce::Slider&, bool isIncrement) override;
+    };
+
+    // The zoom buttons' drawn place, with the caption's baseline 12 pixels below it.
+    static constexpr int zoomX = 987, zoomY = 12, zoomWidth = 56, zoomHeight = 17;
+    static constexpr int zoomCaptionBaseline = zoomY + zoomHeight + 12;
+
     EditorConnection& connection;
     InnerDialog& dialog;
+    int bankBeforeWrite = -1;
+    ZoomLookAndFeel zoomLookAndFeel;
     juce::LookAndFeel_V4 menuLookAndFeel;
     FileChoosing fileChooser;
 

@@ -6,6 +6,7 @@
 #include "library/DataFolder.h"
 #include "library/FactoryBanks.h"
 #include "FiniteSamples.h"
+#include "LfoRateText.h"
 
 using korvane::numParameters;
 using korvane::parameterTable;
@@ -384,12 +385,7 @@ juce::String Korvane_bisAudioProcessor::parameterValueText (int index) const
         }
 
         case korvane::param::lforate:
-        {
-            const juce::ScopedLock sl (processLock);
-            const float rate = juce::jmax (22050.0f, engine->getSampleRate());
-            std::snprintf (text, sizeof (text), "%1.1f Hz", (double) (rate * engine->getLfoIncrement() * 0.25f));
-            break;
-        }
+            return korvane::lfoRateText (v, parameters[(size_t) korvane::param::synclfo]->getIntValue() > 0);
 
         case korvane::param::quality:
             return pick ({ "good old filter", "crunchy filter", "high reso ZDF" });
