@@ -43,6 +43,22 @@ juce::String ProgramList::describe (int slot) const
 
 void ProgramList::openList (bool show, int current, int bank, bool browse)
 {
+    if (! show)
+    {
+        // Hidden at once: a fading copy would stand in front of the window for a
+        // moment and take the clicks meant for what lies under it.
+        if (isVisible())
+        {
+            juce::Desktop::getInstance().getAnimator().cancelAnimation (this, true);
+            setVisible (false);
+        }
+        return;
+    }
+
+    // Browsing instead of choosing a slot to store into also cancels WRITE.
+    if (! browseMode && browse && isVisible() && onStoreCancelled)
+        onStoreCancelled();
+
     browseMode = browse;
     shownBank = bank;
     repaint();
@@ -58,21 +74,11 @@ void ProgramList::openList (bool show, int current, int bank, bool browse)
     if (current >= 0)
         currentIndex = current;
 
-    if (show)
-    {
-        rebuildEntries();
-        juce::Desktop::getInstance().getAnimator().fadeIn (this, 150);
-        toFront (false);
-        if (isShowing())
-            grabKeyboardFocus();
-    }
-    else if (isVisible())
-    {
-        // Hidden at once: a fading copy would stand in front of the window for a
-        // moment and take the clicks meant for what lies under it.
-        juce::Desktop::getInstance().getAnimator().cancelAnimation (this, true);
-        setVisible (false);
-    }
+    rebuildEntries();
+    juce::Desktop::getInstance().getAnimator().fadeIn (this, 150);
+    toFront (false);
+    if (isShowing())
+        grabKeyboardFocus();
 }
 
 void ProgramList::visibilityChanged()

@@ -152,9 +152,11 @@ protected:
         pumpMessages (5);
     }
 
-    /** The mouse moves to p of c with no button down. */
+    /** The mouse moves to p of c with no button down. The server's pointer goes
+        there too: JUCE asks it where the mouse is when the window's content changes. */
     void hover (juce::Component& c, juce::Point<float> p)
     {
+        juce::Desktop::setMousePosition (c.localPointToGlobal (p).roundToInt());
         mouseEvent (inPeer (c, p), {}, nextTime (10));
         pumpMessages (5);
     }

@@ -141,7 +141,7 @@ TEST_F (TooltipsInWindow, ATipGoesWhenAPanelOrMenuOpensAndStaysAway)
         ASSERT_TRUE (hoverUntilTip (*c.control));
 
         clickCentre (*c.control);
-        pumpMessages (100);
+        pumpMessages (300); // the tip's check comes round
         // The hand moves a little, as a hand does, over the same control.
         hover (*c.control, c.control->getLocalBounds().getCentre().toFloat() + juce::Point<float> (3.0f, 1.0f));
         EXPECT_FALSE (waitForTip (tips(), 1000));

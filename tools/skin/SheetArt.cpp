@@ -305,7 +305,7 @@ juce::Image drawPadlock (bool open)
 
     // The shackle: a bow over the body, lifted and turned aside when open.
     juce::Path shackle;
-    const float radius = 105.0f, lift = open ? 60.0f : 0.0f;
+    const float radius = 105.0f, lift = open ? 20.0f : 0.0f;
     const float left = body.getCentreX() - radius + (open ? 75.0f : 0.0f);
     shackle.startNewSubPath (left, body.getY() + 10.0f - (open ? lift : 0.0f));
     shackle.lineTo (left, 150.0f - lift);
