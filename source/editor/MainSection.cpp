@@ -4,6 +4,7 @@
 #include "ImgHorizontalSlider.h"
 #include "ImgRotaryKnob.h"
 #include "MainSectionControls.h"
+#include "ParameterAttachment.h"
 #include "SkinImages.h"
 #include "processor/LfoRateText.h"
 
@@ -89,7 +90,6 @@ void MainSection::createControls()
         {
             auto knob = std::make_unique<ImgRotaryKnob> (getSkinImage (row.image), row.frames, row.drawDot);
             knob->setBounds (enclosingPixels (row.area));
-            knob->addListener (this);
             control = std::move (knob);
         }
         else if (row.kind == PanelControl::Kind::slider)
@@ -98,14 +98,12 @@ void MainSection::createControls()
             slider->setBounds (row.area.toNearestInt());
             const auto thumb = getSkinImage (row.image);
             slider->setThumb (thumb, slider->getWidth() - juce::jmax (10, thumb.getWidth()));
-            slider->addListener (this);
             control = std::move (slider);
         }
         else
         {
             auto toggle = std::make_unique<ImgToggleButton> (getSkinImage (row.image));
             toggle->setBounds (row.area.toNearestInt());
-            toggle->addListener (this);
             control = std::move (toggle);
         }
 
@@ -115,6 +113,10 @@ void MainSection::createControls()
         if (auto* tip = dynamic_cast<juce::SettableTooltipClient*> (control.get()))
             tip->setTooltip (korvane::getHelpText (row.id));
         addAndMakeVisible (*control);
+
+        auto attachment = std::make_unique<ParameterAttachment> (connection, index, *control, index != param::lforate);
+        attachment->onChange = [this] (int changed) { followParameter (changed); };
+        attachments.push_back (std::move (attachment));
         controls[(size_t) index] = std::move (control);
     }
 
@@ -131,16 +133,17 @@ void MainSection::createControls()
     }
 
     for (int i = 0; i < numParameters; ++i)
-        if (auto* slider = dynamic_cast<juce::Slider*> (getControl (i)))
-        {
-            slider->setValue (connection.getParameterValue (i), juce::dontSendNotification);
-            if (i != param::lforate)
-                addParameterExtra (i, *slider);
-        }
-        else if (auto* toggle = dynamic_cast<juce::Button*> (getControl (i)))
-        {
-            toggle->setToggleState (connection.getParameterValue (i) > 0.0f, juce::dontSendNotification);
-        }
+        if (auto* slider = dynamic_cast<juce::Slider*> (getControl (i)); slider != nullptr && i != param::lforate)
+            addParameterExtra (i, *slider);
+}
+
+void MainSection::pullParameters()
+{
+    for (auto& attachment : attachments)
+    {
+        attachment->pull();
+        followParameter (attachment->getIndex());
+    }
 }
 
 void MainSection::addParameterExtra (int index, juce::Slider& slider)
@@ -220,74 +223,6 @@ void MainSection::followParameter (int index)
         default:
             break;
     }
-}
-
-//==============================================================================
-static int indexOf (const juce::Component* c)
-{
-    return c != nullptr ? findParameterIndex (c->getComponentID().toRawUTF8()) : -1;
-}
-
-void MainSection::controlChanged (int index, float value)
-{
-    if (index < 0)
-        return;
-
-    // A change with no drag around it (a click, a reset, a lamp) is a gesture of its own.
-    const bool ownGesture = ! inGesture[(size_t) index];
-    if (ownGesture)
-        connection.beginParameterGesture (index);
-
-    connection.setParameterValue (index, value);
-
-    if (ownGesture)
-        connection.endParameterGesture (index);
-
-    followParameter (index);
-}
-
-void MainSection::sliderDragStarted (juce::Slider* slider)
-{
-    const int index = indexOf (slider);
-    if (index < 0 || inGesture[(size_t) index])
-        return;
-
-    inGesture[(size_t) index] = true;
-    connection.beginParameterGesture (index);
-    if (index != param::lforate)
-        slider->setTextValueSuffix (connection.getParameterValueText (index));
-}
-
-void MainSection::sliderDragEnded (juce::Slider* slider)
-{
-    const int index = indexOf (slider);
-    if (index < 0)
-        return;
-
-    if (inGesture[(size_t) index])
-    {
-        inGesture[(size_t) index] = false;
-        connection.endParameterGesture (index);
-    }
-}
-
-void MainSection::sliderValueChanged (juce::Slider* slider)
-{
-    const int index = indexOf (slider);
-    if (index < 0)
-        return;
-
-    controlChanged (index, (float) slider->getValue());
-
-    if (index != param::lforate)
-        slider->setTextValueSuffix (connection.getParameterValueText (index));
-}
-
-void MainSection::buttonClicked (juce::Button* button)
-{
-    const int index = indexOf (button);
-    if (index >= 0)
-        controlChanged (index, button->getToggleState() ? 1.0f : 0.0f);
 }
 
 //==============================================================================

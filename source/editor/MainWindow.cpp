@@ -1,7 +1,6 @@
 #include "MainWindow.h"
 
 #include "SkinImages.h"
-#include "ImgToggleButton.h"
 #include "engine/ParameterInfo.h"
 #include "library/GlobalSettings.h"
 
@@ -298,24 +297,8 @@ void MainWindow::refreshFromProcessor()
 
 void MainWindow::refreshControls()
 {
-    if (mainSection == nullptr)
-        return;
-
-    auto& panel = *mainSection;
-
-    for (int i = 0; i < numParameters; ++i)
-    {
-        const float value = connection.getParameterValue (i);
-        auto* control = panel.getControl (i); // the panel's child with the row's id
-        jassert (control == nullptr || control->getComponentID() == parameterTable[i].id);
-
-        if (auto* slider = dynamic_cast<juce::Slider*> (control))
-            slider->setValue (value, juce::dontSendNotification);
-        else if (auto* toggle = dynamic_cast<juce::Button*> (control))
-            toggle->setToggleState (value > 0.0f, juce::dontSendNotification);
-
-        panel.followParameter (i);
-    }
+    if (mainSection != nullptr)
+        mainSection->pullParameters();
 }
 
 } // namespace korvane
