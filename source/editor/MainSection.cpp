@@ -123,8 +123,7 @@ void MainSection::createControls()
     // The LFO rate shows its value below the knob instead of in a bubble.
     if (auto* rate = getControl (param::lforate))
     {
-        const auto b = rate->getBounds();
-        lfoReadout.setBounds (b.getX() - 5, b.getY() + 84, b.getWidth() + 10, 16);
+        lfoReadout.setBounds (lfoReadoutPlace (rate->getBounds()));
         lfoReadout.setFont (juce::Font (14.0f, juce::Font::plain));
         lfoReadout.setColour (juce::Label::textColourId, juce::Colour (0xffffff00));
         lfoReadout.setJustificationType (juce::Justification::centredBottom);

@@ -46,6 +46,17 @@ protected:
     }
 };
 
+TEST (PanelLayout, EveryParameterButPitchBendHasExactlyOneControl)
+{
+    for (const auto& parameter : parameterTable)
+    {
+        int rows = 0;
+        for (const auto& row : panelControls())
+            rows += juce::String (row.id) == parameter.id ? 1 : 0;
+        EXPECT_EQ (rows, juce::String (parameter.name) == "PB Range" ? 0 : 1) << parameter.id;
+    }
+}
+
 TEST_F (SynthPanel, EveryParameterButPitchBendHasItsControlAtItsPlace)
 {
     for (const auto& row : panelControls())
