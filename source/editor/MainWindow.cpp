@@ -36,7 +36,6 @@ MainWindow::MainWindow (EditorConnection& c)
     topSection->onWindowSize = [this] (int index) { applyWindowSize (index); };
     topSection->onShowProgramList = [this] (int bank, bool browse) { showProgramList (bank, browse); };
     topSection->getProgramList = [this] () -> juce::Component* { return programList.get(); };
-    topSection->getListDropTarget = [this] { return programList != nullptr ? programList->dropTarget : -1; };
     topSection->addMouseListener (&contextCall, true);
 
     addChildComponent (cheatsheet);
@@ -124,17 +123,15 @@ void MainWindow::createProgramList()
     programList->setBounds (0, 0, baseWidth, 700);
     addChildComponent (*programList);
     programList->onProgramChosen = [this] (int slot) { programChosen (slot); };
-    programList->onStore = [this]
+    programList->onStore = [this] (int slot)
     {
         const auto name = topSection->getProgramNameText();
-        connection.storeProgram (programList->dropTarget, name);
-        topSection->lastBank = ProgramList::userBank;
-        topSection->showBank (ProgramList::userBank);
-        topSection->refreshProgramDisplay (name);
+        connection.storeProgram (slot, name);
+        topSection->programStored (name);
     };
-    programList->onPaste = [this]
+    programList->onPaste = [this] (int slot)
     {
-        connection.pasteProgram (programList->dropTarget);
+        connection.pasteProgram (slot);
         topSection->refreshProgramDisplay ({});
     };
     programList->onSwap = [this] (int a, int b) { connection.swapPrograms (a, b); };
@@ -267,8 +264,8 @@ void MainWindow::onFrame()
 
 void MainWindow::refreshFromProcessor()
 {
-    if (topSection != nullptr && topSection->shownProgram != connection.getCurrentProgram())
-        topSection->refreshProgramDisplay ({});
+    if (topSection != nullptr)
+        topSection->followCurrentProgram();
 
     // Notes the processor released wholesale no longer hold their keys down.
     const auto released = connection.getNotesReleasedCount();

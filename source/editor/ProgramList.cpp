@@ -153,9 +153,8 @@ void ProgramList::entryMenuChosen (int slot, int item)
     else if (item == pasteItem && connection.hasCopiedProgram()) // nothing copied: nothing to write
     {
         juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Warning", "Paste and save Bank");
-        dropTarget = slot;
         if (onPaste)
-            onPaste();
+            onPaste (slot);
         rebuildEntries();
     }
 }
@@ -211,7 +210,7 @@ void ProgramList::mouseUp (const juce::MouseEvent& e)
         {
             browseMode = true; // stored: not a cancelled WRITE
             if (onStore)
-                onStore();
+                onStore (slotUnderMouse);
             close();
             return;
         }

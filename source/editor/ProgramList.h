@@ -23,8 +23,8 @@ public:
     ~ProgramList() override;
 
     std::function<void (int slot)> onProgramChosen;
-    std::function<void()> onStore;
-    std::function<void()> onPaste;
+    std::function<void (int slot)> onStore;
+    std::function<void (int slot)> onPaste;
     std::function<void (int a, int b)> onSwap;
     std::function<void (int slot)> onDelete;
     std::function<void()> onStoreCancelled;
@@ -38,7 +38,6 @@ public:
     void mouseDrag (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;
     void visibilityChanged() override;
-    int dropTarget = -1;
 
     // For the window's checks.
     juce::Label* getEntry (int slot) const noexcept;
@@ -72,7 +71,7 @@ private:
     const int cellWidth = 124, cellHeight = 25;
     int currentIndex = -1;
     juce::ComponentDragger dragger;
-    int dragSource = -1;
+    int dragSource = -1, dropTarget = -1;
     juce::String listTitle { "PROGRAM LIST" };
     bool browseMode = true;
     int shownBank = -1;

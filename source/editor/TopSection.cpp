@@ -181,6 +181,20 @@ void TopSection::write()
     dialog.showNotice ("Where? Woher? Donde?", "Please choose where to save.", "OK|2500");
 }
 
+void TopSection::programStored (const juce::String& name)
+{
+    lastBank = numBanks - 1;
+    bankBeforeWrite = -1;
+    showBank (lastBank);
+    refreshProgramDisplay (name);
+}
+
+void TopSection::followCurrentProgram()
+{
+    if (shownProgram != connection.getCurrentProgram())
+        refreshProgramDisplay ({});
+}
+
 void TopSection::writeCancelled()
 {
     // The bar and the list go on naming the bank shown before WRITE: it is the one to browse.

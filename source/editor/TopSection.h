@@ -26,7 +26,6 @@ public:
     std::function<void()> onShowSettings;
     std::function<void (int bank, bool browse)> onShowProgramList;
     std::function<void()> onShowAbout;
-    std::function<int()> getListDropTarget;
     std::function<void (int index)> onWindowSize;
     std::function<juce::Component*()> getProgramList;
     std::function<void()> onShowCheatsheet;
@@ -51,10 +50,13 @@ public:
     /** The name the current sound is stored under (typed or stored). */
     juce::String getProgramNameText() const { return programNameLabel->getText(); }
 
-    int shownProgram = 0;
-    int lastBank = 0;
+    /** The current sound was stored under name into the user bank: the bar names it and that bank. */
+    void programStored (const juce::String& name);
+
+    /** The window's poll: the display follows a program changed elsewhere. */
+    void followCurrentProgram();
+
     juce::File lastProgramFolder;
-    juce::String helpLink;
 
     void paint (juce::Graphics& g) override;
     void mouseDown (const juce::MouseEvent& e) override;
@@ -94,7 +96,10 @@ private:
 
     EditorConnection& connection;
     InnerDialog& dialog;
+    int shownProgram = 0;
+    int lastBank = 0;           // the bank the bar names, which browsing opens
     int bankBeforeWrite = -1;
+    juce::String helpLink;
     ZoomLookAndFeel zoomLookAndFeel;
     juce::LookAndFeel_V4 menuLookAndFeel;
     FileChoosing fileChooser;
