@@ -106,8 +106,9 @@ TEST_F (SettingsPanelInWindow, DigitsTypedIntoACellCanBeRead)
         editor->setHighlightedRegion ({}); // the selection would lend the digits its own colours
         editor->setCaretVisible (false);
 
-        const auto image = editor->createComponentSnapshot (editor->getLocalBounds());
-        const auto field = image.getPixelAt (2, image.getHeight() / 2);
+        // As the user sees it, the row behind included, inside the outline: the field's colour and the digits'.
+        const auto image = list.createComponentSnapshot (list.getLocalArea (editor, editor->getLocalBounds().reduced (3)));
+        const auto field = image.getPixelAt (image.getWidth() - 1, image.getHeight() / 2);
         int inked = 0;
         for (int y = 0; y < image.getHeight(); ++y)
             for (int x = 0; x < image.getWidth(); ++x)
