@@ -6,9 +6,14 @@
 namespace korvane
 {
 
+bool CContextCall::isTranslationGesture (const juce::MouseEvent& e) noexcept
+{
+    return e.getLengthOfMousePress() > minimumPressMs && e.mods.isShiftDown() && e.mods.isCommandDown();
+}
+
 void CContextCall::mouseUp (const juce::MouseEvent& e)
 {
-    if (e.getLengthOfMousePress() <= minimumPressMs || ! e.mods.isShiftDown() || ! e.mods.isCommandDown())
+    if (! isTranslationGesture (e))
         return;
 
     const auto* source = e.eventComponent != nullptr ? e.eventComponent : e.originalComponent;

@@ -16,6 +16,9 @@ public:
 
     void mouseUp (const juce::MouseEvent& e) override;
 
+    /** A release that asks for the translation hint (and for nothing else). */
+    static bool isTranslationGesture (const juce::MouseEvent& e) noexcept;
+
     static constexpr int minimumPressMs = 16;
 
 private:

@@ -1,5 +1,6 @@
 #include "CContextMenu.h"
 
+#include "CContextCall.h"
 #include "HelpTexts.h"
 #include "MidiMapDialogs.h"
 #include "engine/ParameterInfo.h"
@@ -25,8 +26,9 @@ CContextMenu::~CContextMenu()
 void CContextMenu::mouseUp (const juce::MouseEvent& e)
 {
     // A Ctrl-drag is the controls' fine adjustment, not a request for the menu.
+    // Ctrl+Shift asks for the translation hint instead.
     const bool wantsMenu = e.mods.isRightButtonDown() || (e.mods.isCtrlDown() && ! e.mouseWasDraggedSinceMouseDown());
-    if (! wantsMenu || e.eventComponent == nullptr)
+    if (! wantsMenu || CContextCall::isTranslationGesture (e) || e.eventComponent == nullptr)
         return;
 
     const int index = findParameterIndex (e.eventComponent->getComponentID().toRawUTF8());

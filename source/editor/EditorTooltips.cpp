@@ -4,6 +4,7 @@ namespace korvane
 {
 
 static const char* const translationFooter = "Translate on-line: hold [Cmnd/Ctrl]+[Shift] and click";
+static constexpr float footerFontHeight = 12.0f;
 
 LookAndFeel_Tt::LookAndFeel_Tt()
 {
@@ -29,7 +30,9 @@ juce::Rectangle<int> LookAndFeel_Tt::getTooltipBounds (const juce::String& tipTe
 {
     const auto layout = layoutFor (tipText, juce::Justification::centredLeft);
 
-    const int w = (int) (layout.getWidth() + 19.0f);
+    // Never narrower than the footer, which a short tip would cut.
+    const int w = juce::jmax ((int) (layout.getWidth() + 19.0f),
+                              juce::Font (footerFontHeight).getStringWidth (translationFooter) + 10);
     const int h = (int) (layout.getHeight() + 19.0f);
 
     const int x = p.x > area.getCentreX() ? p.x - (w + 19) : p.x + 38;
@@ -48,7 +51,7 @@ void LookAndFeel_Tt::drawTooltip (juce::Graphics& g, const juce::String& text, i
 
     g.setColour (juce::Colours::black);
     g.drawRect (0, h - 12, w, 12, 1);
-    g.setFont (12.0f);
+    g.setFont (footerFontHeight);
     g.drawText (translationFooter, 0, h - 12, w, 12, juce::Justification::centredBottom, true);
 }
 
@@ -99,7 +102,21 @@ void myToolTipWindow::setShowTips (bool shouldShow)
 
 juce::String myToolTipWindow::getTipFor (juce::Component& c)
 {
-    return showTips ? juce::TooltipWindow::getTipFor (c) : juce::String();
+    // A menu, dialog or alert in front: no tip may stand over it or come back under it.
+    if (! showTips || juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0)
+        return {};
+
+    if (&c == quietComponent.getComponent())
+        return {};
+
+    quietComponent = nullptr;
+    return juce::TooltipWindow::getTipFor (c);
+}
+
+void myToolTipWindow::dismissUntilMouseMoves()
+{
+    hideTip();
+    quietComponent = juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse();
 }
 
 } // namespace korvane

@@ -44,6 +44,10 @@ public:
     void setWatching (bool shouldWatch);
     bool isWatching() const noexcept { return watching; }
 
+    /** Hides the tip when a panel opens over the window; the control under the
+        mouse shows none until the mouse moves to another. */
+    void dismissUntilMouseMoves();
+
     static constexpr int checkIntervalMs = 123; // the base's own interval
 
     LookAndFeel_Tt lookAndFeel;
@@ -51,6 +55,7 @@ public:
 private:
     bool showTips = true;
     bool watching = false;
+    juce::Component::SafePointer<juce::Component> quietComponent;
 };
 
 } // namespace korvane

@@ -1,6 +1,5 @@
 #include "FileChoosing.h"
 
-
 namespace korvane
 {
 
@@ -8,6 +7,13 @@ static std::function<void (const FileChoosing::Request&, FileChoosing::Result)>&
 {
     static std::function<void (const FileChoosing::Request&, FileChoosing::Result)> replacement;
     return replacement;
+}
+
+int FileChoosing::Request::browserFlags() const noexcept
+{
+    using Flags = juce::FileBrowserComponent;
+    return save ? (Flags::saveMode | Flags::canSelectFiles | Flags::warnAboutOverwriting)
+                : (Flags::openMode | Flags::canSelectFiles | Flags::doNotClearFileNameOnRootChange);
 }
 
 void FileChoosing::setOverride (std::function<void (const Request&, Result)> replacement)
@@ -23,12 +29,8 @@ void FileChoosing::choose (const Request& request, Result result)
         return;
     }
 
-    using Flags = juce::FileBrowserComponent;
-    const int flags = request.save ? (Flags::saveMode | Flags::canSelectFiles | Flags::warnAboutOverwriting)
-                                   : (Flags::openMode | Flags::canSelectFiles);
-
     chooser = std::make_unique<juce::FileChooser> (request.title, request.initial, request.patterns, request.native);
-    chooser->launchAsync (flags, [result] (const juce::FileChooser& fc) { result (fc.getResult()); });
+    chooser->launchAsync (request.browserFlags(), [result] (const juce::FileChooser& fc) { result (fc.getResult()); });
 }
 
 } // namespace korvane

@@ -22,6 +22,10 @@ public:
         juce::File initial;   ///< a folder, or a file in it
         juce::String patterns;
         bool native = true;   ///< false: always JUCE's own dialog
+
+        /** The dialog's mode: a save asks before overwriting; an open keeps the
+            typed file name when the user changes folder. */
+        int browserFlags() const noexcept;
     };
 
     /** Receives the chosen file, or an empty File when the choice was cancelled. */

@@ -82,6 +82,18 @@ void InnerDialog::Show (const juce::String& title, const juce::String& message,
                         const juce::String& okTextWithTime, const juce::String& cancelText,
                         Callback callback)
 {
+    present (title, message, okTextWithTime, cancelText, std::move (callback), true);
+}
+
+void InnerDialog::showNotice (const juce::String& title, const juce::String& message, const juce::String& okTextWithTime)
+{
+    present (title, message, okTextWithTime, {}, nullptr, false);
+}
+
+void InnerDialog::present (const juce::String& title, const juce::String& message,
+                           const juce::String& okTextWithTime, const juce::String& cancelText,
+                           Callback callback, bool blocking)
+{
     if (auto* parent = getParentComponent())
         setCentrePosition (parent->getLocalBounds().getCentre());
 
@@ -111,14 +123,17 @@ void InnerDialog::Show (const juce::String& title, const juce::String& message,
     cancelButton->setVisible (asks);
     placeButtons (asks);
 
-    toFront (true);
+    toFront (blocking);
 
-    // Dialogs do not stack: an open one keeps the callback it was opened with.
-    if (! open)
+    // Dialogs do not stack: an open one keeps the callback it was opened with,
+    // unless it was only a notice.
+    if (! open || (notice && blocking))
     {
         open = true;
+        notice = ! blocking;
         pendingCallback = std::move (callback);
-        enterModalState (true, nullptr, false);
+        if (blocking)
+            enterModalState (true, nullptr, false);
     }
 
     stopTimer();
@@ -137,6 +152,7 @@ void InnerDialog::close (int result)
 
     const bool wasOpen = open;
     open = false;
+    notice = false;
     if (isCurrentlyModal (false))
         exitModalState (result);
 

@@ -27,6 +27,10 @@ public:
                const juce::String& okText, const juce::String& cancelText,
                Callback callback = nullptr);
 
+    /** Informs without blocking the window: the rest of the window keeps taking
+        clicks while it shows, and a later Show takes its place. */
+    void showNotice (const juce::String& title, const juce::String& message, const juce::String& okTextWithTime);
+
     /** Size of the dialog and the distance of its buttons from the sides. */
     void setLayout (int width, int height, int margin);
 
@@ -55,7 +59,12 @@ private:
     std::unique_ptr<juce::TextButton> cancelButton, okButton;
     int dialogWidth = 320, dialogHeight = 160, buttonMargin = 150;
 
+    void present (const juce::String& title, const juce::String& message,
+                  const juce::String& okTextWithTime, const juce::String& cancelText,
+                  Callback callback, bool blocking);
+
     bool open = false;
+    bool notice = false; // open without blocking the window
     Callback pendingCallback;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (InnerDialog)

@@ -3,9 +3,10 @@
 #include "HelpTexts.h"
 #include "ImgHorizontalSlider.h"
 #include "ImgRotaryKnob.h"
-#include "LfoRateText.h"
 #include "MainSectionControls.h"
+#include "ParameterAttachment.h"
 #include "SkinImages.h"
+#include "processor/LfoRateText.h"
 
 namespace korvane
 {
@@ -41,6 +42,8 @@ MainSection::MainSection (EditorConnection& c, juce::Component* menu)
 
     createControls();
     createLamps();
+    for (int i = 0; i < numParameters; ++i)
+        followParameter (i);
 
     keyboard.setBounds (panelPlaces::keyboard);
     addAndMakeVisible (keyboard);
@@ -87,7 +90,6 @@ void MainSection::createControls()
         {
             auto knob = std::make_unique<ImgRotaryKnob> (getSkinImage (row.image), row.frames, row.drawDot);
             knob->setBounds (enclosingPixels (row.area));
-            knob->addListener (this);
             control = std::move (knob);
         }
         else if (row.kind == PanelControl::Kind::slider)
@@ -96,14 +98,12 @@ void MainSection::createControls()
             slider->setBounds (row.area.toNearestInt());
             const auto thumb = getSkinImage (row.image);
             slider->setThumb (thumb, slider->getWidth() - juce::jmax (10, thumb.getWidth()));
-            slider->addListener (this);
             control = std::move (slider);
         }
         else
         {
             auto toggle = std::make_unique<ImgToggleButton> (getSkinImage (row.image));
             toggle->setBounds (row.area.toNearestInt());
-            toggle->addListener (this);
             control = std::move (toggle);
         }
 
@@ -113,14 +113,17 @@ void MainSection::createControls()
         if (auto* tip = dynamic_cast<juce::SettableTooltipClient*> (control.get()))
             tip->setTooltip (korvane::getHelpText (row.id));
         addAndMakeVisible (*control);
+
+        auto attachment = std::make_unique<ParameterAttachment> (connection, index, *control, index != param::lforate);
+        attachment->onChange = [this] (int changed) { followParameter (changed); };
+        attachments.push_back (std::move (attachment));
         controls[(size_t) index] = std::move (control);
     }
 
     // The LFO rate shows its value below the knob instead of in a bubble.
     if (auto* rate = getControl (param::lforate))
     {
-        const auto b = rate->getBounds();
-        lfoReadout.setBounds (b.getX() - 5, b.getY() + 84, b.getWidth() + 10, 16);
+        lfoReadout.setBounds (lfoReadoutPlace (rate->getBounds()));
         lfoReadout.setFont (juce::Font (14.0f, juce::Font::plain));
         lfoReadout.setColour (juce::Label::textColourId, juce::Colour (0xffffff00));
         lfoReadout.setJustificationType (juce::Justification::centredBottom);
@@ -129,18 +132,17 @@ void MainSection::createControls()
     }
 
     for (int i = 0; i < numParameters; ++i)
-        if (auto* slider = dynamic_cast<juce::Slider*> (getControl (i)))
-        {
-            slider->setValue (connection.getParameterValue (i), juce::dontSendNotification);
-            if (i != param::lforate)
-                addParameterExtra (i, *slider);
-        }
-        else if (auto* toggle = dynamic_cast<juce::Button*> (getControl (i)))
-        {
-            toggle->setToggleState (connection.getParameterValue (i) > 0.0f, juce::dontSendNotification);
-        }
+        if (auto* slider = dynamic_cast<juce::Slider*> (getControl (i)); slider != nullptr && i != param::lforate)
+            addParameterExtra (i, *slider);
+}
 
-    updateLfoRateReadout (param::lforate);
+void MainSection::pullParameters()
+{
+    for (auto& attachment : attachments)
+    {
+        attachment->pull();
+        followParameter (attachment->getIndex());
+    }
 }
 
 void MainSection::addParameterExtra (int index, juce::Slider& slider)
@@ -171,114 +173,55 @@ void MainSection::createLamps()
             if (auto* knob = dynamic_cast<juce::Slider*> (getControl (l.knob)))
                 knob->setValue (l.lamp->getToggleState() ? 0.0 : l.offValue, juce::sendNotificationSync);
         };
-
-        if (auto* knob = dynamic_cast<juce::Slider*> (getControl (l.knob)))
-            setLamp (*l.lamp, knob->getValue() < 0.001);
     }
 }
 
-void MainSection::setLamp (ImgToggleButton& lamp, bool on)
+// The parameter's integer value, as the engine takes it.
+static int engineValue (const juce::Component* control, int index)
 {
-    lamp.showFrame (on ? 1 : 0);
+    double value = 0.0;
+    if (auto* slider = dynamic_cast<const juce::Slider*> (control))
+        value = slider->getValue();
+    else if (auto* toggle = dynamic_cast<const juce::Button*> (control))
+        value = toggle->getToggleState() ? 1.0 : 0.0;
+    return (int) ((float) parameterTable[index].maxValue * (float) value);
 }
 
-//==============================================================================
-static int indexOf (const juce::Component* c)
+void MainSection::followParameter (int index)
 {
-    return c != nullptr ? findParameterIndex (c->getComponentID().toRawUTF8()) : -1;
-}
-
-void MainSection::controlChanged (int index, float value)
-{
-    if (index < 0)
-        return;
-
-    // A change with no drag around it (a click, a reset, a lamp) is a gesture of its own.
-    const bool ownGesture = ! inGesture[(size_t) index];
-    if (ownGesture)
-        connection.beginParameterGesture (index);
-
-    connection.setParameterValue (index, value);
-
-    if (ownGesture)
-        connection.endParameterGesture (index);
-
-    updateLfoRateReadout (index);
-}
-
-void MainSection::sliderDragStarted (juce::Slider* slider)
-{
-    const int index = indexOf (slider);
-    if (index < 0 || inGesture[(size_t) index])
-        return;
-
-    inGesture[(size_t) index] = true;
-    connection.beginParameterGesture (index);
-    if (index != param::lforate)
-        slider->setTextValueSuffix (connection.getParameterValueText (index));
-}
-
-void MainSection::sliderDragEnded (juce::Slider* slider)
-{
-    const int index = indexOf (slider);
-    if (index < 0)
-        return;
-
-    if (inGesture[(size_t) index])
+    switch (index)
     {
-        inGesture[(size_t) index] = false;
-        connection.endParameterGesture (index);
+        // The lamps light where the envelope repeats: at 0.
+        case param::sustain1:
+            sustainLamp->showFrame (engineValue (getControl (index), index) == 0 ? 1 : 0);
+            break;
+        case param::delay2:
+            delayLamp->showFrame (engineValue (getControl (index), index) == 0 ? 1 : 0);
+            break;
+
+        // Glide makes the voice mono: the voices knob only counts while glide is off.
+        case param::glide:
+            if (auto* voices = getControl (param::maxvoices))
+            {
+                const bool counts = engineValue (getControl (index), index) == 0;
+                if (voices->isEnabled() != counts)
+                {
+                    voices->setEnabled (counts);
+                    voices->repaint();
+                }
+            }
+            break;
+
+        case param::lforate:
+        case param::synclfo:
+            lfoReadout.setText (lfoRateText (engineValue (getControl (param::lforate), param::lforate),
+                                             engineValue (getControl (param::synclfo), param::synclfo) > 0),
+                                juce::dontSendNotification);
+            break;
+
+        default:
+            break;
     }
-
-    // Glide makes the voice mono: the voices knob only counts while glide is off.
-    if (index == param::glide)
-        if (auto* voices = getControl (param::maxvoices))
-        {
-            voices->setEnabled (slider->getValue() <= 0.0);
-            voices->repaint();
-        }
-}
-
-void MainSection::sliderValueChanged (juce::Slider* slider)
-{
-    const int index = indexOf (slider);
-    if (index < 0)
-        return;
-
-    controlChanged (index, (float) slider->getValue());
-
-    if (index != param::lforate)
-        slider->setTextValueSuffix (connection.getParameterValueText (index));
-
-    if (index == param::sustain1)
-        setLamp (*sustainLamp, slider->getValue() < 0.001);
-    else if (index == param::delay2)
-        setLamp (*delayLamp, slider->getValue() < 0.001);
-}
-
-void MainSection::buttonClicked (juce::Button* button)
-{
-    const int index = indexOf (button);
-    if (index >= 0)
-        controlChanged (index, button->getToggleState() ? 1.0f : 0.0f);
-}
-
-void MainSection::updateLfoRateReadout (int index)
-{
-    if (index != param::lforate && index != param::synclfo)
-        return;
-
-    auto* rate = dynamic_cast<juce::Slider*> (getControl (param::lforate));
-    auto* sync = dynamic_cast<juce::Button*> (getControl (param::synclfo));
-    if (rate == nullptr || sync == nullptr)
-        return;
-
-    const bool synced = sync->getToggleState();
-    const auto text = lfoRateText ((float) rate->getValue(), synced, lfoDivisionText);
-    if (synced)
-        lfoDivisionText = text;
-
-    lfoReadout.setText (text, juce::dontSendNotification);
 }
 
 //==============================================================================

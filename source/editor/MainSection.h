@@ -18,14 +18,14 @@
 namespace korvane
 {
 
+class ParameterAttachment;
+
 /** The synth panel: the panel artwork with one image control per parameter (built
     from the control table), the repeat lamps, the LFO-rate readout, the keyboard,
     the oscilloscope and the level meter. A move of a control reaches the host as
     a gesture and the engine at once; the window's poll brings the controls back in
     line when parameters change elsewhere. */
-class MainSection : public juce::Component,
-                    private juce::Slider::Listener,
-                    private juce::Button::Listener
+class MainSection : public juce::Component
 {
 public:
     using LookAndFeel_VR = korvane::LookAndFeel_VR;
@@ -51,8 +51,14 @@ public:
     void visibilityChanged() override;
     void parentHierarchyChanged() override;
 
-    /** Refreshes the LFO-rate readout when index is that of lforate or synclfo. */
-    void updateLfoRateReadout (int index);
+    /** The panel's rules that hang on parameter index's value (its control shows
+        it already): the repeat lamps, the voices knob, which counts only while
+        glide is off, and the LFO-rate readout. Every way a value arrives by, an
+        edit here or the window's poll, ends here. */
+    void followParameter (int index);
+
+    /** The window's poll: every control shows its parameter's value, and the rules follow. */
+    void pullParameters();
 
     /** The control of parameter index (null for pitchbend). */
     juce::Component* getControl (int index) const noexcept { return controls[(size_t) index].get(); }
@@ -90,15 +96,7 @@ private:
     void createControls();
     void addParameterExtra (int index, juce::Slider& slider);
     void createLamps();
-    void setLamp (ImgToggleButton& lamp, bool on);
 
-    void sliderValueChanged (juce::Slider* slider) override;
-    void sliderDragStarted (juce::Slider* slider) override;
-    void sliderDragEnded (juce::Slider* slider) override;
-    void buttonClicked (juce::Button* button) override;
-
-    /** Sends a control's value to its parameter, inside a gesture. */
-    void controlChanged (int index, float value);
     void setScopeRunning (bool shouldRun);
 
     EditorConnection& connection;
@@ -107,10 +105,9 @@ private:
     juce::Image background;
 
     std::array<std::unique_ptr<juce::Component>, numParameters> controls;
-    std::array<bool, numParameters> inGesture {};
+    std::vector<std::unique_ptr<ParameterAttachment>> attachments; // go before their controls
     std::unique_ptr<ImgToggleButton> sustainLamp, delayLamp;
     juce::Label lfoReadout { " " };
-    juce::String lfoDivisionText;
     juce::Slider meter { "peak" };
     LevelMeter meterLevel;
     KeyboardCustom keyboard;

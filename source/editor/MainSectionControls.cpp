@@ -83,4 +83,9 @@ juce::Rectangle<int> enclosingPixels (juce::Rectangle<float> area) noexcept
     return area.getSmallestIntegerContainer();
 }
 
+juce::Rectangle<int> lfoReadoutPlace (juce::Rectangle<int> b) noexcept
+{
+    return { b.getX() - 5, b.getY() + 84, b.getWidth() + 10, 16 };
+}
+
 } // namespace korvane

@@ -22,11 +22,14 @@ struct PanelControl
 };
 
 /** Every parameter with a place on the panel (all but pitchbend), in the order the
-    panel creates them. */
+    panel creates them. The skin generator reads it too, to print around them. */
 const std::vector<PanelControl>& panelControls();
 
 /** A knob's float area as the smallest whole-pixel rectangle holding it. */
 juce::Rectangle<int> enclosingPixels (juce::Rectangle<float> area) noexcept;
+
+/** The LFO-rate readout's place, under the rate knob's bounds. */
+juce::Rectangle<int> lfoReadoutPlace (juce::Rectangle<int> rateKnob) noexcept;
 
 /** Other children of the panel, at the base size. */
 namespace panelPlaces

@@ -1,7 +1,6 @@
 #include "MainWindow.h"
 
 #include "SkinImages.h"
-#include "ImgToggleButton.h"
 #include "engine/ParameterInfo.h"
 #include "library/GlobalSettings.h"
 
@@ -37,7 +36,6 @@ MainWindow::MainWindow (EditorConnection& c)
     topSection->onWindowSize = [this] (int index) { applyWindowSize (index); };
     topSection->onShowProgramList = [this] (int bank, bool browse) { showProgramList (bank, browse); };
     topSection->getProgramList = [this] () -> juce::Component* { return programList.get(); };
-    topSection->getListDropTarget = [this] { return programList != nullptr ? programList->dropTarget : -1; };
     topSection->addMouseListener (&contextCall, true);
 
     addChildComponent (cheatsheet);
@@ -48,7 +46,11 @@ MainWindow::MainWindow (EditorConnection& c)
     settingsPanel->onSettingChanged = [this] (int index, int value) { onSettingChanged (index, value); };
     settingsPanel->onLoadMidiMap = [this] (const juce::File& f) { return connection.loadMidiMap (f); };
     settingsPanel->onSaveMidiMap = [this] (const juce::File& f) { return connection.saveMidiMap (f); };
-    topSection->onShowSettings = [this] { settingsPanel->open(); };
+    topSection->onShowSettings = [this]
+    {
+        tooltipWindow.dismissUntilMouseMoves();
+        settingsPanel->open();
+    };
 
     createProgramList();
 
@@ -93,6 +95,9 @@ void MainWindow::applyWindowSize (int index)
 
     if (auto* parent = getParentComponent())
         parent->setSize (editorBoundsFor (index).getWidth(), editorBoundsFor (index).getHeight());
+
+    if (settingsPanel != nullptr)
+        settingsPanel->refreshSettings();
 }
 
 void MainWindow::onSettingChanged (int index, int value)
@@ -117,31 +122,26 @@ void MainWindow::createProgramList()
     programList = std::make_unique<ProgramList> (connection, dialog);
     programList->setBounds (0, 0, baseWidth, 700);
     addChildComponent (*programList);
-    programList->currentName = topSection->getProgramNameText();
-
     programList->onProgramChosen = [this] (int slot) { programChosen (slot); };
-    programList->onStore = [this]
+    programList->onStore = [this] (int slot)
     {
         const auto name = topSection->getProgramNameText();
-        connection.storeProgram (programList->dropTarget, name);
-        topSection->lastBank = ProgramList::userBank;
-        topSection->showBank (ProgramList::userBank);
-        topSection->refreshProgramDisplay (name);
-        programList->currentName = name;
+        connection.storeProgram (slot, name);
+        topSection->programStored (name);
     };
-    programList->onPaste = [this]
+    programList->onPaste = [this] (int slot)
     {
-        connection.pasteProgram (programList->dropTarget);
+        connection.pasteProgram (slot);
         topSection->refreshProgramDisplay ({});
-        programList->currentName = topSection->getProgramNameText();
     };
     programList->onSwap = [this] (int a, int b) { connection.swapPrograms (a, b); };
     programList->onDelete = [this] (int slot) { connection.deleteProgram (slot); };
+    programList->onStoreCancelled = [this] { topSection->writeCancelled(); };
 }
 
 void MainWindow::showProgramList (int bank, bool browse)
 {
-    programList->currentName = topSection->getProgramNameText();
+    tooltipWindow.dismissUntilMouseMoves();
     programList->openList (true, connection.getCurrentProgram(), bank, browse);
 }
 
@@ -149,18 +149,19 @@ void MainWindow::programChosen (int slot)
 {
     connection.selectProgram (slot);
     topSection->refreshProgramDisplay ({});
-    programList->currentName = topSection->getProgramNameText();
     topSection->showBank (connection.getCurrentBank());
 }
 
 void MainWindow::showAbout()
 {
+    tooltipWindow.dismissUntilMouseMoves();
     aboutScreen.setBounds (0, 0, getWidth(), getHeight());
     aboutScreen.Show();
 }
 
 void MainWindow::showCheatsheet()
 {
+    tooltipWindow.dismissUntilMouseMoves();
     cheatsheet.setVisible (true);
     cheatsheet.toFront (false);
 }
@@ -263,8 +264,8 @@ void MainWindow::onFrame()
 
 void MainWindow::refreshFromProcessor()
 {
-    if (topSection != nullptr && topSection->shownProgram != connection.getCurrentProgram())
-        topSection->refreshProgramDisplay ({});
+    if (topSection != nullptr)
+        topSection->followCurrentProgram();
 
     // Notes the processor released wholesale no longer hold their keys down.
     const auto released = connection.getNotesReleasedCount();
@@ -291,41 +292,10 @@ void MainWindow::refreshFromProcessor()
         contextMenu->refreshLearnStatus();
 }
 
-// The sustain and delay repeat lamps light while their knob sits at 0.
-static void refreshRepeatLamp (ImgToggleButton& lamp, const juce::Slider* knob)
-{
-    if (knob == nullptr)
-        return;
-
-    const bool on = knob->getValue() < 0.007874015718698502;
-    lamp.showFrame (on ? 1 : 0);
-}
-
 void MainWindow::refreshControls()
 {
-    if (mainSection == nullptr)
-        return;
-
-    auto& panel = *mainSection;
-
-    for (int i = 0; i < numParameters; ++i)
-    {
-        const float value = connection.getParameterValue (i);
-        auto* control = panel.getControl (i); // the panel's child with the row's id
-        jassert (control == nullptr || control->getComponentID() == parameterTable[i].id);
-
-        if (auto* slider = dynamic_cast<juce::Slider*> (control))
-            slider->setValue (value, juce::dontSendNotification);
-        else if (auto* toggle = dynamic_cast<juce::Button*> (control))
-            toggle->setToggleState (value > 0.0f, juce::dontSendNotification);
-
-        if (i == param::sustain1)
-            refreshRepeatLamp (panel.getLamp (0), dynamic_cast<juce::Slider*> (control));
-        else if (i == param::delay2)
-            refreshRepeatLamp (panel.getLamp (1), dynamic_cast<juce::Slider*> (control));
-        else if (i == param::lforate)
-            panel.updateLfoRateReadout (i);
-    }
+    if (mainSection != nullptr)
+        mainSection->pullParameters();
 }
 
 } // namespace korvane

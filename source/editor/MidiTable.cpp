@@ -12,6 +12,9 @@ public:
     explicit EditableTextCustomComponent (MidiTable& owner) : table (owner)
     {
         setEditable (false, true, false);
+        // The editor takes these: dark digits on a light field, whatever the row's colours.
+        setColour (juce::Label::textWhenEditingColourId, juce::Colours::black);
+        setColour (juce::Label::backgroundWhenEditingColourId, juce::Colours::white);
         onEditorShow = [this]
         {
             if (auto* editor = getCurrentTextEditor())

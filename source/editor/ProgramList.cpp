@@ -11,7 +11,9 @@ static const char* const entryPrefix = "Entry_";
 ProgramList::ProgramList (EditorConnection& c, InnerDialog& d)
     : connection (c), dialog (d),
       honeycomb (getSkinImage (SkinImage::honeycombTile)),
-      bin (getSkinImage (SkinImage::deleteTarget))
+      bin (getSkinImage (SkinImage::deleteTarget)),
+      padlockOpen (getSkinImage (SkinImage::padlockOpen)),
+      padlockClosed (getSkinImage (SkinImage::padlockClosed))
 {
     setWantsKeyboardFocus (true);
     addKeyListener (this);
@@ -41,6 +43,22 @@ juce::String ProgramList::describe (int slot) const
 
 void ProgramList::openList (bool show, int current, int bank, bool browse)
 {
+    if (! show)
+    {
+        // Hidden at once: a fading copy would stand in front of the window for a
+        // moment and take the clicks meant for what lies under it.
+        if (isVisible())
+        {
+            juce::Desktop::getInstance().getAnimator().cancelAnimation (this, true);
+            setVisible (false);
+        }
+        return;
+    }
+
+    // Browsing instead of choosing a slot to store into also cancels WRITE.
+    if (! browseMode && browse && isVisible() && onStoreCancelled)
+        onStoreCancelled();
+
     browseMode = browse;
     shownBank = bank;
     repaint();
@@ -56,20 +74,21 @@ void ProgramList::openList (bool show, int current, int bank, bool browse)
     if (current >= 0)
         currentIndex = current;
 
-    if (show)
+    rebuildEntries();
+    juce::Desktop::getInstance().getAnimator().fadeIn (this, 150);
+    toFront (false);
+    if (isShowing())
+        grabKeyboardFocus();
+}
+
+void ProgramList::visibilityChanged()
+{
+    // Closed by any route while waiting for a slot to store into: WRITE was cancelled.
+    if (! isVisible() && ! browseMode)
     {
-        rebuildEntries();
-        juce::Desktop::getInstance().getAnimator().fadeIn (this, 150);
-        toFront (false);
-        if (isShowing())
-            grabKeyboardFocus();
-    }
-    else if (isVisible())
-    {
-        // Hidden at once: a fading copy would stand in front of the window for a
-        // moment and take the clicks meant for what lies under it.
-        juce::Desktop::getInstance().getAnimator().cancelAnimation (this, true);
-        setVisible (false);
+        browseMode = true;
+        if (onStoreCancelled)
+            onStoreCancelled();
     }
 }
 
@@ -95,12 +114,13 @@ void ProgramList::rebuildEntries()
         entry->setBounds (listArea.getX() + (cellWidth + 2) * column + 2,
                           listArea.getY() + 34 + (cellHeight + 4) * row, cellWidth, cellHeight);
 
-        const bool current = name == currentName;
+        const bool current = t == currentIndex;
         entry->setColour (juce::Label::backgroundColourId,
                           juce::Colour (current ? 0xff918b43 : (column % 2 == 0 ? 0xff47432c : 0xff2b291b)));
         if (name.indexOfWholeWord ("Init") >= 0)
             entry->setColour (juce::Label::textColourId, juce::Colour (0xff555555));
 
+        entry->setTooltip (entry->getText()); // a long name does not fit its cell
         entry->setMouseCursor (juce::MouseCursor::PointingHandCursor);
         entry->setEditable (false);
         entry->addMouseListener (this, true);
@@ -133,9 +153,8 @@ void ProgramList::entryMenuChosen (int slot, int item)
     else if (item == pasteItem && connection.hasCopiedProgram()) // nothing copied: nothing to write
     {
         juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Warning", "Paste and save Bank");
-        dropTarget = slot;
         if (onPaste)
-            onPaste();
+            onPaste (slot);
         rebuildEntries();
     }
 }
@@ -189,8 +208,9 @@ void ProgramList::mouseUp (const juce::MouseEvent& e)
         dropTarget = slotUnderMouse;
         if (! browseMode)
         {
+            browseMode = true; // stored: not a cancelled WRITE
             if (onStore)
-                onStore();
+                onStore (slotUnderMouse);
             close();
             return;
         }
@@ -260,20 +280,6 @@ bool ProgramList::keyPressed (const juce::KeyPress& key, juce::Component*)
     return false;
 }
 
-// A padlock, open over the user's own bank and closed over the factory banks.
-static void drawPadlock (juce::Graphics& g, juce::Rectangle<float> area, bool open)
-{
-    const auto body = area.withTrimmedTop (area.getHeight() * 0.45f).reduced (area.getWidth() * 0.12f, 0.0f);
-    juce::Path shackle;
-    const float w = body.getWidth() * 0.6f, x = body.getCentreX() - w / 2.0f + (open ? body.getWidth() * 0.25f : 0.0f);
-    shackle.addCentredArc (x + w / 2.0f, body.getY(), w / 2.0f, area.getHeight() * 0.35f, 0.0f,
-                           -juce::MathConstants<float>::halfPi, juce::MathConstants<float>::halfPi, true);
-    g.setColour (juce::Colour (0xffc0c0c0));
-    g.strokePath (shackle, juce::PathStrokeType (3.0f));
-    g.setColour (juce::Colour (open ? 0xff55ff00 : 0xffbbaa00));
-    g.fillRoundedRectangle (body, 3.0f);
-}
-
 void ProgramList::paint (juce::Graphics& g)
 {
     const int w = getWidth(), h = getHeight();
@@ -302,7 +308,7 @@ void ProgramList::paint (juce::Graphics& g)
     g.setFont (24.0f);
     g.drawFittedText (listTitle, listArea.withHeight (30), juce::Justification::centred, 1);
 
-    drawPadlock (g, { 26.0f, (float) listArea.getY(), 32.0f, 28.0f }, shownBank == userBank);
+    g.drawImage (shownBank == userBank ? padlockOpen : padlockClosed, { 26.0f, (float) listArea.getY(), 32.0f, 28.0f });
 
     const juce::Rectangle<int> hint (90, h - 90, w - 180, 30);
     g.setFont (19.0f);

@@ -23,10 +23,11 @@ public:
     ~ProgramList() override;
 
     std::function<void (int slot)> onProgramChosen;
-    std::function<void()> onStore;
-    std::function<void()> onPaste;
+    std::function<void (int slot)> onStore;
+    std::function<void (int slot)> onPaste;
     std::function<void (int a, int b)> onSwap;
     std::function<void (int slot)> onDelete;
+    std::function<void()> onStoreCancelled;
 
     /** Opens the list on bank (browse or store mode), or closes it when show is false. */
     void openList (bool show, int current, int bank, bool browse);
@@ -36,9 +37,7 @@ public:
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseDrag (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;
-
-    juce::String currentName;
-    int dropTarget = -1;
+    void visibilityChanged() override;
 
     // For the window's checks.
     juce::Label* getEntry (int slot) const noexcept;
@@ -72,13 +71,13 @@ private:
     const int cellWidth = 124, cellHeight = 25;
     int currentIndex = -1;
     juce::ComponentDragger dragger;
-    int dragSource = -1;
+    int dragSource = -1, dropTarget = -1;
     juce::String listTitle { "PROGRAM LIST" };
     bool browseMode = true;
     int shownBank = -1;
     juce::Rectangle<int> deleteArea;
     juce::Colour titleColour { 0xffbbaa00 };
-    juce::Image honeycomb, bin;
+    juce::Image honeycomb, bin, padlockOpen, padlockClosed;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProgramList)
 };

@@ -138,9 +138,22 @@ void SettingsPanel::refreshMidiTable()
     table.update();
 }
 
+void SettingsPanel::refreshSettings()
+{
+    for (int i = 0; i < numSettings; ++i)
+    {
+        const int value = connection.getSetting (i);
+        if (auto* box = dynamic_cast<juce::ComboBox*> (getSettingControl (i)))
+            box->setSelectedId (value + 1, juce::dontSendNotification);
+        else if (auto* toggle = dynamic_cast<juce::Button*> (getSettingControl (i)))
+            toggle->setToggleState (value > 0, juce::dontSendNotification);
+    }
+}
+
 void SettingsPanel::open()
 {
     refreshMidiTable();
+    refreshSettings();
     tuningRow.refresh();
     if (! (isVisible() && getAlpha() >= 1.0f))
         juce::Desktop::getInstance().getAnimator().fadeIn (this, 200);

@@ -32,6 +32,9 @@ public:
     /** Reads the 38 bindings into the table. */
     void refreshMidiTable();
 
+    /** The setting controls show the values in force (a size zoomed from the bar, too). */
+    void refreshSettings();
+
     /** Shows the panel (refreshed) and gives it the keyboard focus. */
     void open();
     void close();

@@ -48,6 +48,8 @@ EmbeddedImage embeddedImage (SkinImage image)
         case SkinImage::aboutPicture:              return { about_picture_png, about_picture_pngSize, 1 };
         case SkinImage::honeycombTile:             return { honeycomb_tile_png, honeycomb_tile_pngSize, 1 };
         case SkinImage::deleteTarget:              return { delete_target_png, delete_target_pngSize, 1 };
+        case SkinImage::padlockOpen:               return { padlock_open_png, padlock_open_pngSize, 1 };
+        case SkinImage::padlockClosed:             return { padlock_closed_png, padlock_closed_pngSize, 1 };
     }
     return { nullptr, 0, 1 };
 }

@@ -38,10 +38,12 @@ enum class SkinImage
     cheatSheet,
     aboutPicture,
     honeycombTile,
-    deleteTarget               // the program list's bin
+    deleteTarget,              // the program list's bin
+    padlockOpen,               // the program list over the user's bank
+    padlockClosed              // the program list over a factory bank
 };
 
-constexpr int numSkinImages = static_cast<int> (SkinImage::deleteTarget) + 1;
+constexpr int numSkinImages = static_cast<int> (SkinImage::padlockClosed) + 1;
 
 juce::Image getSkinImage (SkinImage);
 

@@ -60,17 +60,19 @@ TopSection::TopSection (EditorConnection& c, InnerDialog& d)
                         [this] (const juce::String& link) { helpLink = link; });
     });
 
+    // The buttons reach down over the "ZOOM" caption, so that the whole drawn
+    // control takes clicks, also at the smallest size.
     sizeSlider = std::make_unique<juce::Slider> (juce::Slider::IncDecButtons, juce::Slider::NoTextBox);
-    sizeSlider->setBounds (987, 12, 56, 17);
+    sizeSlider->setLookAndFeel (&zoomLookAndFeel);
+    sizeSlider->setBounds (zoomX, zoomY, zoomWidth, zoomCaptionBaseline + 4 - zoomY);
     sizeSlider->setRange (0.0, numWindowSizes - 1, 1.0);
-    sizeSlider->setColour (juce::TextButton::buttonColourId, juce::Colour (0x00000000));
     sizeSlider->setIncDecButtonsMode (juce::Slider::incDecButtonsNotDraggable);
     sizeSlider->onValueChange = [this]
     {
         const int size = (int) sizeSlider->getValue();
+        connection.changeSetting (setting::windowSize, size);
         if (onWindowSize)
             onWindowSize (size);
-        connection.changeSetting (setting::windowSize, size);
         connection.saveSettings();
     };
     addAndMakeVisible (*sizeSlider);
@@ -95,7 +97,17 @@ TopSection::TopSection (EditorConnection& c, InnerDialog& d)
     sizeSlider->setValue (connection.getSetting (setting::windowSize), juce::sendNotificationAsync);
 }
 
-TopSection::~TopSection() = default;
+TopSection::~TopSection()
+{
+    sizeSlider->setLookAndFeel (nullptr);
+}
+
+juce::Button* TopSection::ZoomLookAndFeel::createSliderButton (juce::Slider&, bool isIncrement)
+{
+    auto* b = new juce::TextButton (isIncrement ? "+" : "-", juce::String());
+    b->setColour (juce::TextButton::buttonColourId, juce::Colours::transparentBlack);
+    return b;
+}
 
 juce::TextButton& TopSection::getButton (const juce::String& text)
 {
@@ -118,15 +130,8 @@ void TopSection::refreshProgramDisplay (const juce::String& text)
 {
     const int current = connection.getCurrentProgram();
 
-    if (text.isNotEmpty())
-    {
-        programNameLabel->setText (text, juce::dontSendNotification);
-    }
-    else
-    {
-        programNameLabel->setText (connection.getProgramName (current), juce::dontSendNotification);
-        programNumberLabel->setText (juce::String (current), juce::dontSendNotification);
-    }
+    programNameLabel->setText (text.isNotEmpty() ? text : connection.getProgramName (current), juce::dontSendNotification);
+    programNumberLabel->setText (juce::String (current), juce::dontSendNotification);
 
     programNameLabel->setColour (juce::Label::textColourId, nameColour);
     shownProgram = current;
@@ -167,10 +172,35 @@ void TopSection::rename()
 
 void TopSection::write()
 {
+    bankBeforeWrite = connection.getCurrentBank();
     connection.loadBank (numBanks - 1);
-    dialog.Show ("Where? Woher? Donde?", "Please choose where to save.", "OK|2500", "CANCEL");
     if (onShowProgramList)
         onShowProgramList (numBanks - 1, false);
+
+    // In front of the list, and without holding it: a click on a slot stores at once.
+    dialog.showNotice ("Where? Woher? Donde?", "Please choose where to save.", "OK|2500");
+}
+
+void TopSection::programStored (const juce::String& name)
+{
+    lastBank = numBanks - 1;
+    bankBeforeWrite = -1;
+    showBank (lastBank);
+    refreshProgramDisplay (name);
+}
+
+void TopSection::followCurrentProgram()
+{
+    if (shownProgram != connection.getCurrentProgram())
+        refreshProgramDisplay ({});
+}
+
+void TopSection::writeCancelled()
+{
+    // The bar and the list go on naming the bank shown before WRITE: it is the one to browse.
+    if (bankBeforeWrite >= 0 && bankBeforeWrite != connection.getCurrentBank())
+        connection.loadBank (bankBeforeWrite);
+    bankBeforeWrite = -1;
 }
 
 juce::PopupMenu TopSection::buildBankMenu()
@@ -247,8 +277,8 @@ void TopSection::exportProgram()
         if (self == nullptr || chosen == juce::File())
             return;
 
-        if (self->connection.exportProgram (chosen) == TransferOutcome::done)
-            self->lastProgramFolder = chosen.getParentDirectory();
+        self->lastProgramFolder = chosen.getParentDirectory();
+        self->connection.exportProgram (chosen);
     });
 }
 
@@ -265,13 +295,12 @@ void TopSection::importProgram()
         if (self == nullptr || chosen == juce::File())
             return;
 
-        const bool fxp = chosen.getFileExtension() == ".fxp";
+        // The next choice starts where this one ended (an FXP file's folder excepted).
+        if (chosen.getFileExtension() != ".fxp")
+            self->lastProgramFolder = chosen.getParentDirectory();
+
         if (self->connection.importProgram (chosen) == TransferOutcome::done)
-        {
-            if (! fxp)
-                self->lastProgramFolder = chosen.getParentDirectory();
             self->refreshProgramDisplay ({});
-        }
     });
 }
 
@@ -317,7 +346,7 @@ void TopSection::paint (juce::Graphics& g)
     g.drawRoundedRectangle (bankArea, 4.0f, 0.5f);
 
     g.setFont (juce::Font (15.0f));
-    g.drawSingleLineText ("  ZOOM", sizeSlider->getX(), sizeSlider->getBottom() + 12);
+    g.drawSingleLineText ("  ZOOM", zoomX, zoomCaptionBaseline);
 }
 
 } // namespace korvane

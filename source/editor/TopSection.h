@@ -26,13 +26,12 @@ public:
     std::function<void()> onShowSettings;
     std::function<void (int bank, bool browse)> onShowProgramList;
     std::function<void()> onShowAbout;
-    std::function<int()> getListDropTarget;
     std::function<void (int index)> onWindowSize;
     std::function<juce::Component*()> getProgramList;
     std::function<void()> onShowCheatsheet;
 
-    /** Shows text as the program name, or with an empty text the current slot's
-        number and stored name. */
+    /** Shows the current slot's number and text as the program name, or with an
+        empty text its stored name. */
     void refreshProgramDisplay (const juce::String& text);
 
     /** The bank display shows bank (its name, green for the user bank). */
@@ -51,10 +50,13 @@ public:
     /** The name the current sound is stored under (typed or stored). */
     juce::String getProgramNameText() const { return programNameLabel->getText(); }
 
-    int shownProgram = 0;
-    int lastBank = 0;
+    /** The current sound was stored under name into the user bank: the bar names it and that bank. */
+    void programStored (const juce::String& name);
+
+    /** The window's poll: the display follows a program changed elsewhere. */
+    void followCurrentProgram();
+
     juce::File lastProgramFolder;
-    juce::String helpLink;
 
     void paint (juce::Graphics& g) override;
     void mouseDown (const juce::MouseEvent& e) override;
@@ -68,6 +70,9 @@ public:
 
 
 
+    /** The program list closed without a store after WRITE: the bank read for it goes. */
+    void writeCancelled();
+
     /** Shows the bank and program a host's state restore brought (the window's poll calls it). */
     void showRestoredState();
 
@@ -79,8 +84,23 @@ private:
     void hideProgramList();
     bool programListShown() const;
 
+    /** The zoom buttons are see-through: the bar's caption shows under them. */
+    struct ZoomLookAndFeel : juce::LookAndFeel_V4
+    {
+        juce::Button* createSliderButton (juce::Slider&, bool isIncrement) override;
+    };
+
+    // The zoom buttons' drawn place, with the caption's baseline 12 pixels below it.
+    static constexpr int zoomX = 987, zoomY = 12, zoomWidth = 56, zoomHeight = 17;
+    static constexpr int zoomCaptionBaseline = zoomY + zoomHeight + 12;
+
     EditorConnection& connection;
     InnerDialog& dialog;
+    int shownProgram = 0;
+    int lastBank = 0;           // the bank the bar names, which browsing opens
+    int bankBeforeWrite = -1;
+    juce::String helpLink;
+    ZoomLookAndFeel zoomLookAndFeel;
     juce::LookAndFeel_V4 menuLookAndFeel;
     FileChoosing fileChooser;
 

@@ -13,7 +13,8 @@ extern const char* const faqPage;
 extern const char* const translatorPage;
 extern const char* const translatorName;
 
-/** Opens address in the default browser; the outcome is not reported. */
+/** Opens address in the default browser; when none can be started, an alert
+    shows the address for the user to copy. */
 void openPage (const juce::String& address);
 
 /** Replaces the browser launch (tests record the addresses instead); an empty

@@ -274,6 +274,8 @@ void ProgramLibrary::storeProgram (int slot, const juce::String& name)
         records->applied[slot] = records->bank[slot];
     }
 
+    // The stored slot is the current program now, as if chosen from the list.
+    sound.announceProgramChange();
     notifyBankShown (userBankIndex);
 
     if (slot != 0)

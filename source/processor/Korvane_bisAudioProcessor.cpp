@@ -6,6 +6,7 @@
 #include "library/DataFolder.h"
 #include "library/FactoryBanks.h"
 #include "FiniteSamples.h"
+#include "ParameterPresentation.h"
 
 using korvane::numParameters;
 using korvane::parameterTable;
@@ -359,59 +360,8 @@ juce::String Korvane_bisAudioProcessor::parameterValueText (int index) const
     if (index < 0 || index >= numParameters)
         return {};
 
+    // From the parameters alone: the window asks without waiting for a block.
     const auto& p = *parameters[(size_t) index];
-    const float n = p.getValue();
-    const int v = p.getIntValue();
-    char text[128] = {};
-
-    auto pick = [v] (std::initializer_list<const char*> names) -> const char*
-    {
-        return v >= 0 && v < (int) names.size() ? names.begin()[v] : "";
-    };
-
-    switch (index)
-    {
-        case korvane::param::waveform1:
-        case korvane::param::waveform2:
-            return pick ({ "off", "sawtooth", "square" });
-
-        case korvane::param::pw1:
-            std::snprintf (text, sizeof (text), "PW %d %%", (int) (n * 40.0f + 10.0f));
-            break;
-
-        case korvane::param::range1:
-        case korvane::param::range2:
-            return pick ({ "32'", "16'", "8'", "4'", "2'" });
-
-        case korvane::param::masterpitch:
-        {
-            const int cents = (int) (n * 200.0f - 100.0f);
-            std::snprintf (text, sizeof (text), "%s%d cents", cents > 0 ? "+" : "", cents);
-            break;
-        }
-
-        case korvane::param::delay2:
-        {
-            const juce::ScopedLock sl (processLock);
-            std::snprintf (text, sizeof (text), "%d ms", (int) (engine->getEnvelope2DelaySeconds() * 1000.0f + 0.5f));
-            break;
-        }
-
-        case korvane::param::lforate:
-        {
-            const juce::ScopedLock sl (processLock);
-            const float rate = juce::jmax (22050.0f, engine->getSampleRate());
-            std::snprintf (text, sizeof (text), "%1.1f Hz", (double) (rate * engine->getLfoIncrement() * 0.25f));
-            break;
-        }
-
-        case korvane::param::quality:
-            return pick ({ "good old filter", "crunchy filter", "high reso ZDF" });
-
-        default:
-            std::snprintf (text, sizeof (text), "%d ", v);
-            break;
-    }
-
-    return juce::String (text);
+    const bool lfoSynced = parameters[(size_t) korvane::param::synclfo]->getIntValue() > 0;
+    return korvane::presentationOf (index).valueText (p.getIntValue(), p.getValue(), lfoSynced);
 }

@@ -1,6 +1,7 @@
 #include "EditorFixture.h"
 
 #include "editor/HelpTexts.h"
+#include "editor/WebLinks.h"
 
 namespace korvane::test
 {
@@ -116,6 +117,24 @@ TEST_F (ParameterMenu, OnlyPopupClicksOnParameterControlsOpenItAndTheyMoveNothin
     // The lamps carry no parameter id.
     clickCentre (window().getMainSection()->getLamp (0), {}, true);
     EXPECT_FALSE (dismissMenu());
+}
+
+TEST_F (ParameterMenu, CtrlShiftClickGivesTheTranslationHintAndNoMenu)
+{
+    web::setPageOpener ([] (const juce::String&) {});
+    const auto shiftCtrl = juce::ModifierKeys (juce::ModifierKeys::shiftModifier | juce::ModifierKeys::ctrlModifier);
+
+    for (int index : { param::filterrez, param::prsneq })
+    {
+        SCOPED_TRACE (parameterTable[index].id);
+        click (control (index), control (index).getLocalBounds().getCentre().toFloat(), shiftCtrl, false, 40);
+        EXPECT_FALSE (dismissMenu());
+        auto* alert = findAlert();
+        ASSERT_NE (alert, nullptr);
+        EXPECT_EQ (alert->getName(), "Ready for translation!");
+        answer (1);
+    }
+    web::setPageOpener (nullptr);
 }
 
 TEST_F (ParameterMenu, ItemsShowTheBindingAsItWasWhenBuilt)

@@ -19,11 +19,12 @@ struct HostRecorder : juce::AudioProcessorListener
 {
     struct Event { char kind; int index; float value; }; // 'v' value, 'b' begin, 'e' end
     std::vector<Event> events;
+    int programChanges = 0;
 
     void audioProcessorParameterChanged (juce::AudioProcessor*, int i, float v) override { events.push_back ({ 'v', i, v }); }
     void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int i) override { events.push_back ({ 'b', i, 0 }); }
     void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int i) override { events.push_back ({ 'e', i, 0 }); }
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& d) override { programChanges += d.programChanged ? 1 : 0; }
 };
 
 /** A processor with its real editor open in a desktop window. Mouse and key
@@ -149,6 +150,49 @@ protected:
         }
         mouseEvent (end, {}, time + 15);
         pumpMessages (5);
+    }
+
+    /** The mouse moves to p of c with no button down. The server's pointer goes
+        there too: JUCE asks it where the mouse is when the window's content changes. */
+    void hover (juce::Component& c, juce::Point<float> p)
+    {
+        juce::Desktop::setMousePosition (c.localPointToGlobal (p).roundToInt());
+        mouseEvent (inPeer (c, p), {}, nextTime (10));
+        pumpMessages (5);
+    }
+
+    /** Clicks the item of the open popup menu whose text is text, through the
+        menu window's own peer; false when no open menu has it. */
+    bool chooseMenuItem (const juce::String& text)
+    {
+        pumpMessages (300); // a menu ignores a release that comes right after it opened
+        for (int i = juce::Desktop::getInstance().getNumComponents(); --i >= 0;)
+        {
+            auto* menu = juce::Desktop::getInstance().getComponent (i);
+            if (menu == nullptr || menu->getName() != "menu" || menu->getPeer() == nullptr)
+                continue;
+
+            for (auto* item : menu->getChildren())
+                if (auto* handler = item->getAccessibilityHandler(); handler != nullptr && handler->getTitle() == text)
+                {
+                    auto& menuPeer = *menu->getPeer();
+                    const auto pos = menuPeer.globalToLocal (item->localPointToGlobal (item->getLocalBounds().getCentre().toFloat()));
+                    const auto time = nextTime (60);
+                    const auto send = [&] (juce::ModifierKeys mods, juce::int64 t)
+                    {
+                        juce::ModifierKeys::currentModifiers = mods;
+                        menuPeer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, pos, mods,
+                                                   juce::MouseInputSource::defaultPressure,
+                                                   juce::MouseInputSource::defaultOrientation, t);
+                    };
+                    send ({}, time);
+                    send (juce::ModifierKeys::leftButtonModifier, time + 10);
+                    send ({}, time + 40);
+                    pumpMessages (20);
+                    return true;
+                }
+        }
+        return false;
     }
 
     void pressKey (const juce::KeyPress& key)

@@ -5,6 +5,9 @@
 #include "editor/WebLinks.h"
 #include "library/GlobalSettings.h"
 
+#include <cstdlib>
+#include <unistd.h>
+
 namespace korvane::test
 {
 
@@ -92,6 +95,104 @@ TEST_F (Tooltips, OpenAwayFromTheMouseTowardsTheRoomLeft)
     const auto wrapped = look.getTooltipBounds (getHelpText ("banklabel"), { 100, 100 }, screen);
     EXPECT_LE (wrapped.getWidth(), 600 + 19);
     EXPECT_GT (wrapped.getHeight(), 2 * 19);
+}
+
+/** Hovers c until the tooltip window shows; false when it never does. */
+static bool waitForTip (juce::TooltipWindow& tips, int ms = 1500)
+{
+    for (int waited = 0; waited < ms && ! tips.isVisible(); waited += 20)
+        pumpMessages (20);
+    return tips.isVisible();
+}
+
+class TooltipsInWindow : public EditorFixture
+{
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        openEditor();
+    }
+
+    myToolTipWindow& tips() { return window().getTooltipWindow(); }
+
+    bool hoverUntilTip (juce::Component& c)
+    {
+        hover (c, c.getLocalBounds().getCentre().toFloat());
+        hover (c, c.getLocalBounds().getCentre().toFloat() + juce::Point<float> (1.0f, 0.0f));
+        return waitForTip (tips());
+    }
+};
+
+TEST_F (TooltipsInWindow, AShortTipIsWideEnoughForItsFooter)
+{
+    auto& knob = *window().getMainSection()->getControl (param::filterrez); // "Resonance of Filter"
+    ASSERT_TRUE (hoverUntilTip (knob));
+    EXPECT_GE (tips().getWidth(), juce::Font (12.0f).getStringWidth ("Translate on-line: hold [Cmnd/Ctrl]+[Shift] and click"));
+}
+
+TEST_F (TooltipsInWindow, ATipGoesWhenAPanelOrMenuOpensAndStaysAway)
+{
+    auto& bar = *window().getTopSection();
+    struct Case { const char* what; juce::Component* control; };
+    for (const Case c : { Case { "program list", &bar.getProgramNameLabel() }, Case { "FILE menu", &bar.getButton ("FILE") } })
+    {
+        SCOPED_TRACE (c.what);
+        ASSERT_TRUE (hoverUntilTip (*c.control));
+
+        clickCentre (*c.control);
+        pumpMessages (300); // the tip's check comes round
+        // The hand moves a little, as a hand does, over the same control.
+        hover (*c.control, c.control->getLocalBounds().getCentre().toFloat() + juce::Point<float> (3.0f, 1.0f));
+        EXPECT_FALSE (waitForTip (tips(), 1000));
+
+        juce::PopupMenu::dismissAllActiveMenus();
+        pressKey (juce::KeyPress (juce::KeyPress::escapeKey));
+        pumpMessages (50);
+    }
+}
+
+TEST_F (TooltipsInWindow, ALinkWithNoBrowserShowsItsAddressToCopyAndLeavesNoChildBehind)
+{
+    // A launcher that finds no browser, as on a machine without one.
+    const auto bin = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("korvane-nobrowser-" + juce::Uuid().toString());
+    bin.createDirectory();
+    for (const char* launcher : { "xdg-open", "sensible-browser", "x-www-browser" })
+    {
+        const auto script = bin.getChildFile (launcher);
+        script.replaceWithText ("#!/bin/sh\necho \"no browser\" >&2\nexit 3\n");
+        script.setExecutePermission (true);
+    }
+    const juce::String path (getenv ("PATH"));
+    setenv ("PATH", bin.getFullPathName().toRawUTF8(), 1);
+
+    clickCentre (window().getTopSection()->getButton ("HELP"));
+    ASSERT_TRUE (chooseMenuItem ("Support"));
+
+    juce::AlertWindow* alert = nullptr;
+    for (int waited = 0; waited < 3000 && alert == nullptr; waited += 50)
+    {
+        pumpMessages (50);
+        alert = findAlert();
+    }
+    setenv ("PATH", path.toRawUTF8(), 1);
+    ASSERT_NE (alert, nullptr);
+    auto* address = alert->getTextEditor ("address");
+    ASSERT_NE (address, nullptr);
+    EXPECT_EQ (address->getText(), web::supportPage);
+
+    // Every launcher started has been collected: no defunct child stays.
+    int defunct = 0;
+    for (const auto& entry : juce::RangedDirectoryIterator (juce::File ("/proc"), false, "*", juce::File::findDirectories))
+    {
+        const auto stat = entry.getFile().getChildFile ("stat").loadFileAsString();
+        const auto afterName = stat.fromLastOccurrenceOf (")", false, false).trim();
+        const auto fields = juce::StringArray::fromTokens (afterName, " ", "");
+        if (fields.size() > 1 && fields[0] == "Z" && fields[1].getIntValue() == (int) getpid())
+            ++defunct;
+    }
+    EXPECT_EQ (defunct, 0);
+    bin.deleteRecursively();
 }
 
 struct PageRecorder

@@ -3,9 +3,9 @@
 #include "editor/HelpTexts.h"
 #include "editor/ImgRotaryKnob.h"
 #include "editor/LevelMeter.h"
-#include "editor/LfoRateText.h"
 #include "editor/MainSectionControls.h"
 #include "library/GlobalSettings.h"
+#include "processor/LfoRateText.h"
 
 namespace korvane::test
 {
@@ -45,6 +45,17 @@ protected:
         EXPECT_EQ (kinds, "bve") << parameterTable[index].id;
     }
 };
+
+TEST (PanelLayout, EveryParameterButPitchBendHasExactlyOneControl)
+{
+    for (const auto& parameter : parameterTable)
+    {
+        int rows = 0;
+        for (const auto& row : panelControls())
+            rows += juce::String (row.id) == parameter.id ? 1 : 0;
+        EXPECT_EQ (rows, juce::String (parameter.name) == "PB Range" ? 0 : 1) << parameter.id;
+    }
+}
 
 TEST_F (SynthPanel, EveryParameterButPitchBendHasItsControlAtItsPlace)
 {
@@ -166,20 +177,68 @@ TEST_F (SynthPanel, GlideDraggedAboveZeroTurnsTheVoicesKnobOff)
 
 TEST_F (SynthPanel, LfoReadoutShowsHertzOrDivisions)
 {
-    struct Case { float rate; bool sync; const char* text; };
+    struct Case { int value; bool sync; const char* text; };
     const Case cases[] = {
-        { 0.0f, false, "0.1 Hz" }, { 0.5f, false, "12.6 Hz" }, { 1.0f, false, "100.0 Hz" },
-        { 0.0f, true, "32/4" }, { 0.5f, true, "3/4" }, { 0.7f, true, "1/8" }, { 1.0f, true, "1/36" },
+        { 0, false, "0.1 Hz" }, { 25, false, "0.8 Hz" }, { 127, false, "100.0 Hz" },
+        { 0, true, "32/4" }, { 64, true, "3/4" }, { 90, true, "1/10" }, { 127, true, "1/36" },
     };
     for (const auto& c : cases)
-        EXPECT_EQ (lfoRateText (c.rate, c.sync, "prev"), c.text) << c.rate << " " << c.sync;
-    EXPECT_EQ (lfoRateText (-0.5f, true, "prev"), "prev");
+        EXPECT_EQ (lfoRateText (c.value, c.sync), c.text) << c.value << " " << c.sync;
 
-    // In the window: the readout follows the knob and the sync switch.
+    // In the window: the readout follows the knob and the sync switch, with the host's text.
     slider (param::lforate).setValue (0.5, juce::sendNotificationSync);
-    EXPECT_EQ (panel().getLfoReadout().getText(), "12.6 Hz");
+    EXPECT_EQ (panel().getLfoReadout().getText(), lfoRateText (63, false));
     clickCentre (*panel().getControl (param::synclfo));
     EXPECT_EQ (panel().getLfoReadout().getText(), "3/4");
+    EXPECT_EQ (processor->parameterValueText (param::lforate), "3/4");
+}
+
+TEST_F (SynthPanel, PanelRulesHoldForValuesFromProgramsAndFromTheHost)
+{
+    struct Sound { float glide, sustain, delay, rate, sync; };
+    // Glide on, both envelopes repeating (values under one step), a synced LFO; then the opposite.
+    const Sound sounds[] = { { 0.5f, 0.005f, 0.0f, 0.3f, 1.0f }, { 0.0f, 0.5f, 0.3f, 0.25f, 0.0f } };
+
+    const auto setByHost = [this] (const Sound& s)
+    {
+        for (auto [index, value] : { std::pair<int, float> { param::glide, s.glide }, { param::sustain1, s.sustain },
+                                     { param::delay2, s.delay }, { param::lforate, s.rate }, { param::synclfo, s.sync } })
+            processor->getQarnParameter (index).setValueNotifyingHost (value);
+    };
+    const auto expectRulesOf = [this] (const Sound& s)
+    {
+        pumpMessages (3 * MainWindow::pollIntervalMs);
+        EXPECT_EQ (panel().getControl (param::maxvoices)->isEnabled(), s.glide == 0.0f);
+        EXPECT_EQ (panel().getLamp (0).getCurrentFrame(), s.sustain < 1.0f / 127.0f ? 1 : 0);
+        EXPECT_EQ (panel().getLamp (1).getCurrentFrame(), s.delay < 1.0f / 127.0f ? 1 : 0);
+        EXPECT_EQ (panel().getLfoReadout().getText(), processor->parameterValueText (param::lforate));
+    };
+
+    for (int round = 0; round < 2; ++round)
+        for (const auto& sound : sounds)
+        {
+            SCOPED_TRACE ("host automation, glide " + juce::String (sound.glide));
+            setByHost (sound);
+            expectRulesOf (sound);
+        }
+
+    // Stored into two user slots, the sounds come back by program changes.
+    for (int i : { 0, 1 })
+    {
+        setByHost (sounds[i]);
+        processor->storeProgram (10 + i, "Rules " + juce::String (i));
+    }
+    window().getDialog().close (1); // "Program stored."
+    for (int slot : { 10, 11, 10, 11 })
+    {
+        SCOPED_TRACE ("program change to " + juce::String (slot));
+        processor->setCurrentProgram (slot);
+        expectRulesOf (sounds[slot - 10]);
+    }
+
+    // An edit in the window follows the same rules at once, without waiting for the poll.
+    slider (param::sustain1).setValue (0.005, juce::sendNotificationSync);
+    EXPECT_EQ (panel().getLamp (0).getCurrentFrame(), 1);
 }
 
 TEST_F (SynthPanel, KeyboardPlaysIntoTheProcessorAndShowsIncomingNotes)

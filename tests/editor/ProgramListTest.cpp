@@ -68,20 +68,104 @@ TEST_F (ProgramListWindow, BankPagesShowEveryEntryInItsPlace)
     EXPECT_EQ (entry (127).getBounds().getPosition(), juce::Point<int> (908, 567));
     EXPECT_EQ (entry (5).getText(), "005: " + bankName (5));
     EXPECT_EQ (entry (5).getName(), "Entry_5");
-    ASSERT_NE (bankName (0), list().currentName);
-    EXPECT_EQ (entry (0).findColour (juce::Label::backgroundColourId), juce::Colour (0xff47432c));  // even column
-    EXPECT_EQ (entry (16).findColour (juce::Label::backgroundColourId), juce::Colour (0xff2b291b)); // odd column
+    ASSERT_NE (processor->getCurrentProgram(), 1);
+    EXPECT_EQ (entry (1).findColour (juce::Label::backgroundColourId), juce::Colour (0xff47432c));  // even column
+    EXPECT_EQ (entry (17).findColour (juce::Label::backgroundColourId), juce::Colour (0xff2b291b)); // odd column
 
     processor->selectBank (ProgramList::userBank);
     pumpMessages (200);
     EXPECT_EQ (list().getTitle(), "PROGRAM LIST : -USER Sounds : Your Presets");
     EXPECT_EQ (list().getTitleColour(), juce::Colour (0xff55ff00));
     EXPECT_EQ (list().getDeleteArea(), juce::Rectangle<int> (910, 98, 102, 34));
-    // A fresh user bank holds Init programs, drawn in grey; those named as the
-    // current program ("Init Program") are all highlighted.
+    // A fresh user bank holds Init programs, drawn in grey.
     EXPECT_EQ (entry (100).findColour (juce::Label::textColourId), juce::Colour (0xff555555));
-    EXPECT_EQ (list().currentName, bankName (100));
-    EXPECT_EQ (entry (100).findColour (juce::Label::backgroundColourId), juce::Colour (0xff918b43));
+}
+
+TEST_F (ProgramListWindow, OnlyTheCurrentSlotIsHighlightedAndEveryEntryTellsItsFullName)
+{
+    // A fresh user bank: 128 programs all named "Init Program".
+    openUserPage();
+    clickCentre (entry (3));
+    pumpMessages (200);
+    ASSERT_EQ (processor->getCurrentProgram(), 3);
+    ASSERT_EQ (bar().getProgramNameText(), bankName (100));
+
+    clickCentre (bar().getProgramNameLabel());
+    pumpMessages (200);
+    ASSERT_TRUE (list().isVisible());
+
+    juce::Array<int> highlighted;
+    for (int slot = 0; slot < 128; ++slot)
+    {
+        if (entry (slot).findColour (juce::Label::backgroundColourId) == juce::Colour (0xff918b43))
+            highlighted.add (slot);
+        EXPECT_EQ (entry (slot).getTooltip(), entry (slot).getText()) << slot;
+        EXPECT_TRUE (entry (slot).getText().endsWith (bankName (slot))) << slot;
+    }
+    EXPECT_EQ (highlighted, juce::Array<int> (3));
+}
+
+TEST_F (ProgramListWindow, TheWriteNoticeShowsInFrontAndASlotClickStoresThereAtOnce)
+{
+    pumpMessages (3 * MainWindow::pollIntervalMs);
+    const int hostProgramChanges = host.programChanges;
+    const auto name = bar().getProgramNameText();
+
+    clickCentre (bar().getButton ("WRITE"));
+    pumpMessages (200);
+    auto& dialog = window().getDialog();
+    ASSERT_TRUE (list().isVisible());
+    ASSERT_TRUE (dialog.isOpen());
+    EXPECT_EQ (dialog.getMessageLabel().getText(), "Please choose where to save.");
+    auto* seen = window().getComponentAt (dialog.getBounds().getCentre());
+    EXPECT_TRUE (seen == &dialog || dialog.isParentOf (seen)); // not hidden behind the list
+
+    // Within the notice's 2.5 s: the click stores.
+    clickCentre (entry (4));
+    pumpMessages (100);
+    EXPECT_FALSE (list().isVisible());
+    EXPECT_EQ (bankName (4), name);
+    EXPECT_EQ (processor->getCurrentProgram(), 4);
+    EXPECT_EQ (bar().getProgramNumberLabel().getText(), "4");
+    EXPECT_EQ (bar().getProgramNameText(), name);
+    EXPECT_GT (host.programChanges, hostProgramChanges); // the host shows the stored slot too
+}
+
+TEST_F (ProgramListWindow, CancellingWriteKeepsTheBankThatWasShown)
+{
+    clickCentre (bar().getButton ("BANKS"));
+    ASSERT_TRUE (chooseMenuItem ("-Basses"));
+    pumpMessages (200);
+    ASSERT_TRUE (list().isVisible());
+    pressKey (juce::KeyPress (juce::KeyPress::escapeKey));
+    const auto factoryEntry = entry (5).getText();
+
+    for (const auto* route : { "Escape", "a click beside the entries" })
+    {
+        SCOPED_TRACE (route);
+        clickCentre (bar().getButton ("WRITE"));
+        pumpMessages (200);
+        ASSERT_TRUE (list().isVisible());
+        ASSERT_EQ (list().getShownBank(), ProgramList::userBank);
+        window().getDialog().close (1);
+
+        if (juce::String (route) == "Escape")
+            pressKey (juce::KeyPress (juce::KeyPress::escapeKey));
+        else
+            click (list(), { 10.0f, 650.0f });
+        ASSERT_FALSE (list().isVisible());
+        EXPECT_EQ (processor->getLibrary().getCurrentBank(), 1);
+    }
+
+    // Browsing again shows and loads the bank the bar names.
+    clickCentre (bar().getProgramNameLabel());
+    pumpMessages (200);
+    EXPECT_EQ (list().getTitle(), "PROGRAM LIST : -Basses : Factory Presets");
+    EXPECT_EQ (entry (5).getText(), factoryEntry);
+    clickCentre (entry (5));
+    pumpMessages (100);
+    EXPECT_EQ ("005: " + bar().getProgramNameText(), factoryEntry);
+    EXPECT_EQ (bar().getBankLabel().getText(), "-Basses");
 }
 
 TEST_F (ProgramListWindow, AClickChoosesAProgramAndClosesTheList)

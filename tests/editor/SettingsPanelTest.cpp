@@ -74,6 +74,51 @@ TEST_F (SettingsPanelInWindow, TableCellsKeepToTheirRanges)
     EXPECT_EQ (processor->midiMap.getMapping (param::volume), before);
 }
 
+TEST_F (SettingsPanelInWindow, DigitsTypedIntoACellCanBeRead)
+{
+    auto& list = panel().getTable().getTable();
+    for (const bool selected : { false, true })
+    {
+        SCOPED_TRACE (selected ? "selected row" : "other row");
+        const int row = selected ? param::noise : param::filterrez;
+        list.selectRow (param::noise);
+        list.scrollToEnsureRowIsOnscreen (row);
+        pumpMessages (20);
+        auto* cell = dynamic_cast<juce::Label*> (list.getCellComponent (MidiTable::controllerColumn, row));
+        ASSERT_NE (cell, nullptr);
+
+        // A double click opens the cell's editor; the typed digits must stand out from its field.
+        const auto centre = cell->getLocalBounds().getCentre().toFloat();
+        const auto t = nextTime (200);
+        const auto pos = inPeer (*cell, centre);
+        for (auto when : { t, t + 60 })
+        {
+            mouseEvent (pos, juce::ModifierKeys::leftButtonModifier, when);
+            mouseEvent (pos, {}, when + 20);
+        }
+        pumpMessages (20);
+        auto* editor = cell->getCurrentTextEditor();
+        ASSERT_NE (editor, nullptr);
+        editor->selectAll();
+        for (auto digit : { '8', '8', '8' })
+            pressKey (juce::KeyPress (digit, 0, digit));
+        ASSERT_EQ (editor->getText(), "888");
+        editor->setHighlightedRegion ({}); // the selection would lend the digits its own colours
+        editor->setCaretVisible (false);
+
+        // As the user sees it, the row behind included, inside the outline: the field's colour and the digits'.
+        const auto image = list.createComponentSnapshot (list.getLocalArea (editor, editor->getLocalBounds().reduced (3)));
+        const auto field = image.getPixelAt (image.getWidth() - 1, image.getHeight() / 2);
+        int inked = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                inked += std::abs (image.getPixelAt (x, y).getPerceivedBrightness() - field.getPerceivedBrightness()) > 0.5f;
+        EXPECT_GT (inked, 20);
+
+        pressKey (juce::KeyPress (juce::KeyPress::escapeKey));
+    }
+}
+
 TEST_F (SettingsPanelInWindow, ResetsAskFirstAndNeedASelection)
 {
     auto& table = panel().getTable();

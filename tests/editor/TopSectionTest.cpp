@@ -93,6 +93,41 @@ TEST_F (TopBar, ZoomResizesTheWindowAndSavesTheSetting)
     EXPECT_TRUE (settings.contains ("ID=\"glb_wsz\" Value=\"3\"")) << settings;
 }
 
+TEST_F (TopBar, TheZoomButtonsAreSeeThroughAndTakeClicksOverTheirWholeDrawnArea)
+{
+    processor->changeSetting (setting::windowSize, 0); // "Smaller", where the control is smallest
+    openEditor();
+    pumpMessages (100);
+    ASSERT_EQ (editor->getWidth(), MainWindow::editorBoundsFor (0).getWidth());
+
+    auto& zoom = bar().getSizeSlider();
+    int buttons = 0;
+    for (auto* child : zoom.getChildren())
+        if (auto* b = dynamic_cast<juce::Button*> (child))
+        {
+            ++buttons;
+            EXPECT_EQ (b->findColour (juce::TextButton::buttonColourId).getAlpha(), 0) << b->getButtonText();
+        }
+    EXPECT_EQ (buttons, 2);
+
+    // On the "ZOOM" caption under the buttons: its right half zooms in, its left half out.
+    struct Case { float x; int size; };
+    for (const Case c : { Case { 1030.0f, 1 }, Case { 1030.0f, 2 }, Case { 995.0f, 1 } })
+    {
+        click (bar(), { c.x, 38.0f });
+        pumpMessages (50);
+        EXPECT_EQ (processor->globalSettings[setting::windowSize].load(), c.size) << c.x;
+        EXPECT_EQ (editor->getWidth(), MainWindow::editorBoundsFor (c.size).getWidth());
+    }
+
+    // The settings panel shows the size in force.
+    clickCentre (bar().getButton ("SETTINGS"));
+    pumpMessages (250);
+    auto* size = dynamic_cast<juce::ComboBox*> (window().getSettingsPanel()->getSettingControl (setting::windowSize));
+    ASSERT_NE (size, nullptr);
+    EXPECT_EQ (size->getSelectedId(), 2);
+}
+
 TEST_F (TopBar, AHostStateRestoreShowsUpWithinTwoHundredMilliseconds)
 {
     processor->setCurrentProgram (9);
@@ -188,12 +223,16 @@ TEST_F (TopBar, ExportAndImportGoThroughTheChooserAndReport)
     EXPECT_EQ (bar().getProgramNameText(), exportedName);
     dialog.close (1);
 
-    // A file that is not a program changes nothing and says so; a cancelled choice says nothing.
-    const auto junk = folder.getChildFile ("junk.KorvaneProgram");
+    // A file that is not a program changes nothing and says so; the next choice
+    // still starts in its folder. A cancelled choice says nothing.
+    const auto elsewhere = folder.getChildFile ("elsewhere");
+    elsewhere.createDirectory();
+    const auto junk = elsewhere.getChildFile ("junk.KorvaneProgram");
     junk.replaceWithText ("not a program");
     chooser.answer = junk;
     bar().importProgram();
     EXPECT_EQ (dialog.getMessageLabel().getText(), "There was an error trying to read the requested file.");
+    EXPECT_EQ (bar().lastProgramFolder, elsewhere);
     dialog.close (1);
 
     chooser.answer = juce::File();
@@ -205,6 +244,37 @@ TEST_F (TopBar, ExportAndImportGoThroughTheChooserAndReport)
     bar().exportProgram();
     EXPECT_EQ (dialog.getMessageLabel().getText(), "There was an error trying to write the requested file.");
     dialog.close (1);
+
+    folder.deleteRecursively();
+}
+
+TEST_F (TopBar, TheFileMenuOpensTheChoosersWhereTheLastChoiceEnded)
+{
+    ChooserRecorder chooser;
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("korvane-choice-" + juce::Uuid().toString());
+    const auto unwritable = juce::File ("/proc/korvane-no-such-folder");
+    folder.createDirectory();
+
+    // An export that fails still moves the start folder to where the user chose.
+    chooser.answer = unwritable.getChildFile ("mine");
+    clickCentre (bar().getButton ("FILE"));
+    ASSERT_TRUE (chooseMenuItem ("Export Korvane program"));
+    window().getDialog().close (1);
+
+    chooser.answer = folder.getChildFile ("nothing-here.KorvaneProgram");
+    clickCentre (bar().getButton ("FILE"));
+    ASSERT_TRUE (chooseMenuItem ("Import Korvane program"));
+    window().getDialog().close (1);
+
+    ASSERT_EQ (chooser.requests.size(), 2u);
+    EXPECT_TRUE (chooser.requests[0].save);
+    EXPECT_EQ (chooser.requests[1].initial, unwritable);
+    EXPECT_FALSE (chooser.requests[1].save);
+    // The open dialog keeps a typed file name when the user changes folder.
+    EXPECT_NE (chooser.requests[1].browserFlags() & juce::FileBrowserComponent::doNotClearFileNameOnRootChange, 0);
+    EXPECT_EQ (chooser.requests[1].browserFlags() & juce::FileBrowserComponent::saveMode, 0);
+    EXPECT_NE (chooser.requests[0].browserFlags() & juce::FileBrowserComponent::warnAboutOverwriting, 0);
+    EXPECT_EQ (bar().lastProgramFolder, folder);
 
     folder.deleteRecursively();
 }

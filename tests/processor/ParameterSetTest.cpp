@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P (Table, ParameterValueText, ::testing::Values (
     ValueTextCase { korvane::param::maxvoices, 2, "2 " },
     ValueTextCase { korvane::param::pitchbend, 24, "24 " }));
 
-TEST (ParameterValueTextFromEngine, DelayAndLfoRateComeFromTheEngine)
+TEST (ParameterValueText, DelayAndLfoRateTellWhatTheEnginePlays)
 {
     Korvane_bisAudioProcessor processor;
     juce::AudioBuffer<float> buffer (2, 64);
@@ -151,15 +151,25 @@ TEST (ParameterValueTextFromEngine, DelayAndLfoRateComeFromTheEngine)
         processor.processBlock (buffer, midi);
     };
 
-    processor.prepareToPlay (44100.0, 64);
+    for (double rate : { 44100.0, 96000.0 })
+    {
+        processor.prepareToPlay (rate, 64);
+        for (int value : { 0, 1, 25, 64, 100, 127 })
+        {
+            SCOPED_TRACE (juce::String (rate) + " Hz, value " + juce::String (value));
+            setAndProcess (korvane::param::delay2, value);
+            setAndProcess (korvane::param::lforate, value);
 
-    setAndProcess (korvane::param::delay2, 127);
-    EXPECT_EQ (processor.parameterValueText (korvane::param::delay2), "1000 ms");
-    setAndProcess (korvane::param::delay2, 0);
-    EXPECT_EQ (processor.parameterValueText (korvane::param::delay2), "0 ms");
+            const juce::ScopedLock lock (processor.processLock);
+            auto& engine = processor.getEngine();
+            const auto delayMs = (int) (engine.getEnvelope2DelaySeconds() * 1000.0f + 0.5f);
+            EXPECT_EQ (processor.parameterValueText (korvane::param::delay2), juce::String (delayMs) + " ms");
+            const auto lfoHz = juce::jmax (22050.0f, engine.getSampleRate()) * engine.getLfoIncrement() * 0.25f;
+            EXPECT_EQ (processor.parameterValueText (korvane::param::lforate), juce::String (lfoHz, 1) + " Hz");
+        }
+    }
 
-    setAndProcess (korvane::param::lforate, 127);
     EXPECT_EQ (processor.parameterValueText (korvane::param::lforate), "100.0 Hz");
-    setAndProcess (korvane::param::lforate, 25);
-    EXPECT_EQ (processor.parameterValueText (korvane::param::lforate), "0.8 Hz");
+    processor.getQarnParameter (korvane::param::synclfo).setValue (1.0f);
+    EXPECT_EQ (processor.parameterValueText (korvane::param::lforate), "1/36");
 }

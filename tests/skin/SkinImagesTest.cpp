@@ -52,6 +52,8 @@ const ExpectedImage expectedImages[] = {
     { SkinImage::aboutPicture, "about picture", 1056, 400, 1, 400 },
     { SkinImage::honeycombTile, "honeycomb tile", 1180, 196, 1, 196 },
     { SkinImage::deleteTarget, "delete target", 290, 93, 1, 93 },
+    { SkinImage::padlockOpen, "open padlock", 480, 416, 1, 416 },
+    { SkinImage::padlockClosed, "closed padlock", 480, 416, 1, 416 },
 };
 
 juce::uint64 pixelHash (const juce::Image& image)

@@ -5,9 +5,32 @@ namespace skin
 namespace
 {
     using R = juce::Rectangle<float>;
-    constexpr float row1 = 247.08f;
-    constexpr float row2 = 414.12f;
-    constexpr float knob = 38.0f;
+
+    // Where the editor puts the thing with this id: its control table, its
+    // other places, and the LFO-rate readout below its knob.
+    R editorArea (const juce::String& id)
+    {
+        for (const auto& row : korvane::panelControls())
+            if (id == row.id)
+                return row.area;
+
+        if (id == "led1")
+            return korvane::panelPlaces::sustainLamp.toFloat();
+        if (id == "led2")
+            return korvane::panelPlaces::delayLamp.toFloat();
+        if (id == "peak")
+            return korvane::panelPlaces::meter.toFloat();
+        if (id == "lforatereadout")
+            return korvane::lfoReadoutPlace (korvane::enclosingPixels (editorArea ("lforate"))).toFloat();
+
+        jassertfalse;
+        return {};
+    }
+
+    ControlPlace place (const char* id, ControlKind kind, int positions, const char* label, LabelPlace labelPlace)
+    {
+        return { id, kind, editorArea (id), positions, label, labelPlace };
+    }
 }
 
 const std::vector<ControlPlace>& panelControls()
@@ -16,53 +39,53 @@ const std::vector<ControlPlace>& panelControls()
     using L = LabelPlace;
     static const std::vector<ControlPlace> controls {
         // Pitch
-        { "masterpitch", K::bipolarKnob, R (45.24f, row1, knob, knob), 0, "TUNE", L::below },
-        { "glide", K::knob, R (45.24f, row2, knob, knob), 0, "GLIDE", L::below },
-        { "glideauto", K::toggle, R (38, 478, 53, 10), 0, "AUTO GLIDE", L::below },
+        place ("masterpitch", K::bipolarKnob, 0, "TUNE", L::below),
+        place ("glide", K::knob, 0, "GLIDE", L::below),
+        place ("glideauto", K::toggle, 0, "AUTO GLIDE", L::below),
         // Oscillators and mixer
-        { "range1", K::switchKnob, R (135.72f, row1, knob, knob), 5, "RANGE 1", L::below },
-        { "pw1", K::knob, R (217.5f, row1, knob, knob), 0, "PULSE WIDTH", L::below },
-        { "waveform1", K::switchKnob, R (299.28f, row1, knob, knob), 3, "WAVE 1", L::below },
-        { "vol1", K::slider, R (153, 328, 174, 20), 0, "OSC 1", L::none },
-        { "vol2", K::slider, R (153, 360, 174, 20), 0, "OSC 2", L::none },
-        { "range2", K::switchKnob, R (135.72f, row2, knob, knob), 5, "RANGE 2", L::below },
-        { "fine2", K::knob, R (217.5f, row2, knob, knob), 0, "DETUNE 2", L::below },
-        { "waveform2", K::switchKnob, R (299.28f, row2, knob, knob), 3, "WAVE 2", L::below },
+        place ("range1", K::switchKnob, 5, "RANGE 1", L::below),
+        place ("pw1", K::knob, 0, "PULSE WIDTH", L::below),
+        place ("waveform1", K::switchKnob, 3, "WAVE 1", L::below),
+        place ("vol1", K::slider, 0, "OSC 1", L::none),
+        place ("vol2", K::slider, 0, "OSC 2", L::none),
+        place ("range2", K::switchKnob, 5, "RANGE 2", L::below),
+        place ("fine2", K::knob, 0, "DETUNE 2", L::below),
+        place ("waveform2", K::switchKnob, 3, "WAVE 2", L::below),
         // LFO and noise
-        { "lforate", K::knob, R (386.28f, row1, knob, knob), 0, "RATE", L::below },
-        { "lfopitch", K::knob, R (468.06f, row1, knob, knob), 0, "PITCH", L::below },
-        { "synclfo", K::toggle, R (379, 313, 53, 10), 0, "TEMPO", L::right },
-        { "lforatereadout", K::readout, R (381, 331, 49, 16), 0, "", L::none },
-        { "noise", K::knob, R (386.28f, row2, knob, knob), 0, "NOISE", L::below },
-        { "lfowave", K::switchKnob, R (468.06f, row2, knob, knob), 6, "WAVE", L::below },
+        place ("lforate", K::knob, 0, "RATE", L::below),
+        place ("lfopitch", K::knob, 0, "PITCH", L::below),
+        place ("synclfo", K::toggle, 0, "TEMPO", L::right),
+        place ("lforatereadout", K::readout, 0, "", L::none),
+        place ("noise", K::knob, 0, "NOISE", L::below),
+        place ("lfowave", K::switchKnob, 6, "WAVE", L::below),
         // Filter
-        { "filterfreq", K::knob, R (553.32f, row1, knob, knob), 0, "CUTOFF", L::below },
-        { "filterrez", K::knob, R (633.36f, row1, knob, knob), 0, "RESONANCE", L::below },
-        { "filtertype", K::switchKnob, R (593.34f, 332.34f, knob, knob), 3, "MODE", L::below },
-        { "filterkt", K::toggle, R (535, 348, 53, 10), 0, "KEY TRACK", L::below },
-        { "filtersmooth", K::toggle, R (640, 348, 53, 10), 0, "SMOOTH", L::below },
-        { "lfofilter", K::bipolarKnob, R (555.06f, row2, knob, knob), 0, "LFO MOD", L::below },
-        { "filtermod", K::bipolarKnob, R (635.1f, row2, knob, knob), 0, "ENV 2 MOD", L::below },
+        place ("filterfreq", K::knob, 0, "CUTOFF", L::below),
+        place ("filterrez", K::knob, 0, "RESONANCE", L::below),
+        place ("filtertype", K::switchKnob, 3, "MODE", L::below),
+        place ("filterkt", K::toggle, 0, "KEY TRACK", L::below),
+        place ("filtersmooth", K::toggle, 0, "SMOOTH", L::below),
+        place ("lfofilter", K::bipolarKnob, 0, "LFO MOD", L::below),
+        place ("filtermod", K::bipolarKnob, 0, "ENV 2 MOD", L::below),
         // Envelopes
-        { "attack1", K::knob, R (725.58f, row1, knob, knob), 0, "ATTACK", L::below },
-        { "decay1", K::knob, R (803.88f, row1, knob, knob), 0, "DECAY", L::below },
-        { "sustain1", K::knob, R (885.66f, row1, knob, knob), 0, "SUSTAIN", L::below },
-        { "led1", K::lamp, R (831, 316, 10, 10), 0, "REPEAT", L::right },
-        { "attack2", K::knob, R (725.58f, row2, knob, knob), 0, "ATTACK", L::below },
-        { "decay2", K::knob, R (803.88f, row2, knob, knob), 0, "DECAY", L::below },
-        { "delay2", K::knob, R (885.66f, row2, knob, knob), 0, "DELAY", L::below },
-        { "led2", K::lamp, R (831, 478, 10, 10), 0, "REPEAT", L::right },
+        place ("attack1", K::knob, 0, "ATTACK", L::below),
+        place ("decay1", K::knob, 0, "DECAY", L::below),
+        place ("sustain1", K::knob, 0, "SUSTAIN", L::below),
+        place ("led1", K::lamp, 0, "REPEAT", L::right),
+        place ("attack2", K::knob, 0, "ATTACK", L::below),
+        place ("decay2", K::knob, 0, "DECAY", L::below),
+        place ("delay2", K::knob, 0, "DELAY", L::below),
+        place ("led2", K::lamp, 0, "REPEAT", L::right),
         // Output
-        { "volume", K::knob, R (977.88f, row1, knob, knob), 0, "VOLUME", L::below },
-        { "peak", K::meter, R (978, 349, 38, 9), 0, "LEVEL", L::below },
-        { "voltype", K::knob, R (977.88f, row2, knob, knob), 0, "WEIRD ECHO", L::below },
+        place ("volume", K::knob, 0, "VOLUME", L::below),
+        place ("peak", K::meter, 0, "LEVEL", L::below),
+        place ("voltype", K::knob, 0, "WEIRD ECHO", L::below),
         // Head
-        { "prsneq", K::presence, R (24, 74, 22, 46), 0, "", L::none },
-        { "boost", K::slider, R (159, 156, 174, 20), 0, "BOOST", L::none },
-        { "quality", K::quality, R (753.42f, 83.52f, 56, 38), 3, "", L::none },
-        { "maxvoices", K::largeKnob, R (826.5f, 78.3f, 46, 46), 8, "", L::none },
-        { "velocity", K::largeKnob, R (899.58f, 78.3f, 46, 46), 10, "AMP", L::below },
-        { "filtervelo", K::largeKnob, R (972.66f, 78.3f, 46, 46), 10, "FILTER", L::below },
+        place ("prsneq", K::presence, 0, "", L::none),
+        place ("boost", K::slider, 0, "BOOST", L::none),
+        place ("quality", K::quality, 3, "", L::none),
+        place ("maxvoices", K::largeKnob, 8, "", L::none),
+        place ("velocity", K::largeKnob, 10, "AMP", L::below),
+        place ("filtervelo", K::largeKnob, 10, "FILTER", L::below),
     };
     return controls;
 }

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "editor/MainSectionControls.h"
+
 // Where things sit on the 1065 x 752 main panel. The controls' places are the
 // editor's control table; the print (sections, labels, scales) is placed around
 // them from the tables in PanelLayout.cpp.
@@ -64,8 +66,8 @@ const ControlPlace* findControl (const juce::String& id);
 namespace areas
 {
     const juce::Rectangle<float> logo { 415.0f, 31.0f, 400.0f, 100.0f };
-    const juce::Rectangle<float> scope { 104.0f, 51.0f, 209.0f, 86.0f };
-    const juce::Rectangle<float> keyboard { 40.0f, 543.0f, 985.0f, 158.0f };
+    const juce::Rectangle<float> scope = korvane::panelPlaces::oscilloscope.toFloat();
+    const juce::Rectangle<float> keyboard = korvane::panelPlaces::keyboard.toFloat();
     const juce::Rectangle<float> topBar { 0.0f, 704.0f, 1065.0f, 48.0f };
 }
 }

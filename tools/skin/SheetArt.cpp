@@ -296,4 +296,32 @@ juce::Image drawDeleteTarget()
     drawTextInBox (g, "DELETE", boldFont (30.0f), { 92.0f, 46.0f, 190.0f, 36.0f }, juce::Justification::centredLeft, juce::Colour (0xffff7a5a));
     return image;
 }
+juce::Image drawPadlock (bool open)
+{
+    // Drawn large and shown at 32 x 28: strokes of about 40 pixels stay visible.
+    auto image = blank (480, 416);
+    juce::Graphics g (image);
+    const Rectangle<float> body (70.0f, 190.0f, 340.0f, 216.0f);
+
+    // The shackle: a bow over the body, lifted and turned aside when open.
+    juce::Path shackle;
+    const float radius = 105.0f, lift = open ? 20.0f : 0.0f;
+    const float left = body.getCentreX() - radius + (open ? 75.0f : 0.0f);
+    shackle.startNewSubPath (left, body.getY() + 10.0f - (open ? lift : 0.0f));
+    shackle.lineTo (left, 150.0f - lift);
+    shackle.addCentredArc (left + radius, 150.0f - lift, radius, radius, 0.0f,
+                           -juce::MathConstants<float>::halfPi, juce::MathConstants<float>::halfPi);
+    shackle.lineTo (left + 2.0f * radius, open ? 150.0f - lift + 40.0f : body.getY() + 10.0f);
+    g.setColour (juce::Colour (0xffc0c0c0));
+    g.strokePath (shackle, juce::PathStrokeType (40.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+
+    g.setColour (juce::Colour (open ? 0xff55ff00 : 0xffbbaa00));
+    g.fillRoundedRectangle (body, 28.0f);
+
+    // The keyhole.
+    g.setColour (juce::Colour (0xff202020));
+    g.fillEllipse (body.getCentreX() - 26.0f, body.getY() + 56.0f, 52.0f, 52.0f);
+    g.fillRect (body.getCentreX() - 12.0f, body.getY() + 90.0f, 24.0f, 70.0f);
+    return image;
+}
 }

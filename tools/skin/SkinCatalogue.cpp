@@ -43,6 +43,8 @@ const std::vector<SkinImageSpec>& skinCatalogue()
         { "about_picture.png", 1056, 400, 1, drawAboutPicture },
         { "honeycomb_tile.png", 1180, 196, 1, drawHoneycombTile },
         { "delete_target.png", 290, 93, 1, drawDeleteTarget },
+        { "padlock_open.png", 480, 416, 1, [] { return drawPadlock (true); } },
+        { "padlock_closed.png", 480, 416, 1, [] { return drawPadlock (false); } },
     };
     return catalogue;
 }
