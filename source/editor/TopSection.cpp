@@ -109,6 +109,43 @@ juce::Button* TopSection::ZoomLookAndFeel::createSliderButton (juce::Slider&, bo
     return b;
 }
 
+namespace
+{
+    /** The part of a zoom button that is drawn: the top of its clickable area,
+        which reaches down over the caption. */
+    juce::Rectangle<float> drawnZoomButton (const juce::Button& button, int drawnHeight)
+    {
+        return button.getLocalBounds().withHeight (juce::jmin (drawnHeight, button.getHeight())).toFloat().reduced (0.5f);
+    }
+}
+
+void TopSection::ZoomLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour& colour,
+                                                        bool isMouseOver, bool isButtonDown)
+{
+    const auto area = drawnZoomButton (button, zoomHeight);
+
+    if (isButtonDown || isMouseOver)
+    {
+        g.setColour (juce::Colours::white.withAlpha (isButtonDown ? 0.25f : 0.12f));
+        g.fillRoundedRectangle (area, 3.0f);
+    }
+    else if (! colour.isTransparent())
+    {
+        g.setColour (colour);
+        g.fillRoundedRectangle (area, 3.0f);
+    }
+
+    g.setColour (juce::Colour (0xff999999));
+    g.drawRoundedRectangle (area, 3.0f, 1.0f);
+}
+
+void TopSection::ZoomLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, bool)
+{
+    g.setColour (juce::Colour (0xffdddddd));
+    g.setFont (juce::Font (16.0f, juce::Font::bold));
+    g.drawText (button.getButtonText(), drawnZoomButton (button, zoomHeight), juce::Justification::centred, false);
+}
+
 juce::TextButton& TopSection::getButton (const juce::String& text)
 {
     for (auto* b : { prevButton.get(), nextButton.get(), renameButton.get(), writeButton.get(), fileButton.get(),

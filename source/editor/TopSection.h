@@ -84,10 +84,14 @@ private:
     void hideProgramList();
     bool programListShown() const;
 
-    /** The zoom buttons are see-through: the bar's caption shows under them. */
+    /** The zoom buttons are see-through and drawn in their place above the
+        "ZOOM" caption; the caption under them takes their clicks too. */
     struct ZoomLookAndFeel : juce::LookAndFeel_V4
     {
         juce::Button* createSliderButton (juce::Slider&, bool isIncrement) override;
+        void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour&,
+                                   bool isMouseOver, bool isButtonDown) override;
+        void drawButtonText (juce::Graphics&, juce::TextButton&, bool isMouseOver, bool isButtonDown) override;
     };
 
     // The zoom buttons' drawn place, with the caption's baseline 12 pixels below it.
