@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "RenderOptions.h"
@@ -145,6 +146,44 @@ TEST (RenderScore, TimeSignatureIsReadWithinItsEvent)
         EXPECT_EQ (score.getTimeSignatureNumerator(), c.numerator) << c.data.size() << " bytes";
         EXPECT_EQ (score.getTimeSignatureDenominator(), c.denominator) << c.data.size() << " bytes";
         EXPECT_EQ (score.getEvents().getNumEvents(), 2);
+    }
+}
+
+// A division in frames per second needs ticks per frame: without, every time
+// would be infinite or undefined, so the file is refused (found by fuzzing).
+TEST (RenderScore, AFrameDivisionWithoutTicksIsRefused)
+{
+    const std::uint8_t track[] = { 0, 0xff, 0x51, 3, 0x07, 0xa1, 0x20, 0, 0x90, 60, 100, 0x60, 0x80, 60, 0, 0, 0xff, 0x2f, 0 };
+
+    for (const std::uint8_t ticksPerFrame : { 0, 40 })
+    {
+        juce::MemoryOutputStream bytes;
+        bytes.write ("MThd\0\0\0\6\0\0\0\1", 12);
+        bytes.writeByte ((char) 0xe7); // 25 frames per second
+        bytes.writeByte ((char) ticksPerFrame);
+        bytes.write ("MTrk", 4);
+        bytes.writeIntBigEndian ((int) sizeof (track));
+        bytes.write (track, sizeof (track));
+
+        juce::TemporaryFile midiFile (".mid");
+        ASSERT_TRUE (midiFile.getFile().replaceWithData (bytes.getData(), bytes.getDataSize()));
+
+        RenderScore score;
+        juce::String error;
+        const bool read = RenderScore::fromMidiFile (midiFile.getFile(), score, error);
+
+        if (ticksPerFrame == 0)
+        {
+            EXPECT_FALSE (read);
+            EXPECT_TRUE (error.contains ("no ticks per frame")) << error;
+        }
+        else
+        {
+            ASSERT_TRUE (read) << error;
+            ASSERT_EQ (score.getEvents().getNumEvents(), 2);
+            EXPECT_NEAR (score.getEvents().getEventTime (1), 0.096, 1.0e-9); // 96 ticks of 1/1000 s
+            EXPECT_TRUE (std::isfinite (score.quarterNotesAt (1.0)));
+        }
     }
 }
 

@@ -45,6 +45,14 @@ bool RenderScore::fromMidiFile (const juce::File& file, RenderScore& score, juce
         return false;
     }
 
+    // A time in frames per second (a negative format) with no ticks per frame
+    // would give every event an infinite or undefined time.
+    if (midi.getTimeFormat() < 0 && (midi.getTimeFormat() & 0xff) == 0)
+    {
+        error = file.getFullPathName() + " is not a Standard MIDI File: its time division has no ticks per frame";
+        return false;
+    }
+
     midi.convertTimestampTicksToSeconds();
 
     score = RenderScore();
