@@ -28,14 +28,12 @@ MainWindow::MainWindow (EditorConnection& c)
     addChildComponent (dialog);
     dialog.setLayout (600, 210, 150);
 
-    topSection = std::make_unique<TopSection> (connection, dialog);
+    topSection = std::make_unique<TopSection> (connection, browsing, dialog);
     topSection->setBounds (0, 704, baseWidth, 48);
     addAndMakeVisible (*topSection);
     topSection->onShowAbout = [this] { showAbout(); };
     topSection->onShowCheatsheet = [this] { showCheatsheet(); };
     topSection->onWindowSize = [this] (int index) { applyWindowSize (index); };
-    topSection->onShowProgramList = [this] (int bank, bool browse) { showProgramList (bank, browse); };
-    topSection->getProgramList = [this] () -> juce::Component* { return programList.get(); };
     topSection->addMouseListener (&contextCall, true);
 
     addChildComponent (cheatsheet);
@@ -52,10 +50,13 @@ MainWindow::MainWindow (EditorConnection& c)
         settingsPanel->open();
     };
 
-    createProgramList();
+    programList = std::make_unique<ProgramList> (connection, browsing, dialog);
+    programList->setBounds (0, 0, baseWidth, 700);
+    addChildComponent (*programList);
+    browsing.addListener (this);
 
     // A bank read from the bank menu opens on its page.
-    connection.setBankShownCallback ([this] (int bank) { showProgramList (bank, true); });
+    connection.setBankShownCallback ([this] (int bank) { browsing.bankShown (bank); });
 
     aboutScreen.setBounds (0, 0, getWidth(), getHeight());
     addChildComponent (aboutScreen);
@@ -72,6 +73,7 @@ MainWindow::~MainWindow()
     frameTicks = {};
     connection.getUserMessages().setPresenter (nullptr);
     connection.setBankShownCallback (nullptr);
+    browsing.removeListener (this);
     if (mainSection != nullptr)
         mainSection->removeMouseListener (&contextCall);
     if (topSection != nullptr)
@@ -117,39 +119,9 @@ void MainWindow::onSettingChanged (int index, int value)
         tooltipWindow.setShowTips (value > 0);
 }
 
-void MainWindow::createProgramList()
-{
-    programList = std::make_unique<ProgramList> (connection, dialog);
-    programList->setBounds (0, 0, baseWidth, 700);
-    addChildComponent (*programList);
-    programList->onProgramChosen = [this] (int slot) { programChosen (slot); };
-    programList->onStore = [this] (int slot)
-    {
-        const auto name = topSection->getProgramNameText();
-        connection.storeProgram (slot, name);
-        topSection->programStored (name);
-    };
-    programList->onPaste = [this] (int slot)
-    {
-        connection.pasteProgram (slot);
-        topSection->refreshProgramDisplay ({});
-    };
-    programList->onSwap = [this] (int a, int b) { connection.swapPrograms (a, b); };
-    programList->onDelete = [this] (int slot) { connection.deleteProgram (slot); };
-    programList->onStoreCancelled = [this] { topSection->writeCancelled(); };
-}
-
-void MainWindow::showProgramList (int bank, bool browse)
+void MainWindow::listOpened (int, bool, int)
 {
     tooltipWindow.dismissUntilMouseMoves();
-    programList->openList (true, connection.getCurrentProgram(), bank, browse);
-}
-
-void MainWindow::programChosen (int slot)
-{
-    connection.selectProgram (slot);
-    topSection->refreshProgramDisplay ({});
-    topSection->showBank (connection.getCurrentBank());
 }
 
 void MainWindow::showAbout()
@@ -211,9 +183,9 @@ void MainWindow::visibilityChanged() { updatePolling(); }
 bool MainWindow::keyPressed (const juce::KeyPress& key)
 {
     // Escape closes the program list wherever the keyboard focus is in the window.
-    if (key == juce::KeyPress (juce::KeyPress::escapeKey) && programList != nullptr && programList->isVisible())
+    if (key == juce::KeyPress (juce::KeyPress::escapeKey) && browsing.isListOpen())
     {
-        programList->openList (false, -1, -1, true);
+        browsing.closeList();
         return true;
     }
     return false;
@@ -264,8 +236,7 @@ void MainWindow::onFrame()
 
 void MainWindow::refreshFromProcessor()
 {
-    if (topSection != nullptr)
-        topSection->followCurrentProgram();
+    browsing.follow();
 
     // Notes the processor released wholesale no longer hold their keys down.
     const auto released = connection.getNotesReleasedCount();
@@ -274,9 +245,6 @@ void MainWindow::refreshFromProcessor()
         notesReleasedSeen = released;
         connection.getKeyboardState().reset();
     }
-
-    if (topSection != nullptr)
-        topSection->showRestoredState();
 
     tooltipWindow.setWatching (isUnderMouse());
 

@@ -9,6 +9,7 @@
 #include "FrameCadence.h"
 #include "InnerDialog.h"
 #include "MainSection.h"
+#include "ProgramBrowsing.h"
 #include "ProgramList.h"
 #include "QarnAboutScreen.h"
 #include "SettingsPanel.h"
@@ -24,7 +25,7 @@ namespace korvane
     the controls follow automation, MIDI and program changes. The poll and the
     panel's scope feed run on the window's frame ticks, not on timers of their
     own, and rest while the window cannot be seen. */
-class MainWindow : public juce::Component
+class MainWindow : public juce::Component, private ProgramBrowsing::Listener
 {
 public:
     explicit MainWindow (EditorConnection& connection);
@@ -65,6 +66,7 @@ public:
     MainSection* getMainSection() noexcept { return mainSection.get(); }
     TopSection* getTopSection() noexcept { return topSection.get(); }
     ProgramList* getProgramList() noexcept { return programList.get(); }
+    ProgramBrowsing& getProgramBrowsing() noexcept { return browsing; }
     SettingsPanel* getSettingsPanel() noexcept { return settingsPanel.get(); }
     CContextMenu& getContextMenu() noexcept { return *contextMenu; }
     InnerDialog& getDialog() noexcept { return dialog; }
@@ -77,13 +79,12 @@ private:
     void onFrame();
     bool isUnderMouse() const;
     void refreshControls();
-    void createProgramList();
-    void showProgramList (int bank, bool browse);
-    void programChosen (int slot);
+    void listOpened (int bank, bool storing, int currentSlot) override;
 
     myToolTipWindow tooltipWindow;
     Cheatsheet cheatsheet;
     EditorConnection& connection;
+    ProgramBrowsing browsing { connection }; // before the bar and the list, which follow it
     std::unique_ptr<CContextMenu> contextMenu; // outlives the controls it listens to
     std::unique_ptr<TopSection> topSection;
     std::unique_ptr<MainSection> mainSection;

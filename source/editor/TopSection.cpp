@@ -10,15 +10,13 @@ namespace korvane
 
 static const juce::Colour nameColour (0xffabab2a);
 
-TopSection::TopSection (EditorConnection& c, InnerDialog& d)
+TopSection::TopSection (EditorConnection& c, ProgramBrowsing& b, InnerDialog& d)
     : lastProgramFolder (juce::File::getSpecialLocation (juce::File::userDesktopDirectory)),
-      connection (c), dialog (d)
+      connection (c), browsing (b), dialog (d)
 {
     menuLookAndFeel.setColour (juce::PopupMenu::backgroundColourId, juce::Colour (0xf0101010));
     menuLookAndFeel.setColour (juce::PopupMenu::highlightedBackgroundColourId, juce::Colour (0xffa0a0a0));
     menuLookAndFeel.setColour (juce::PopupMenu::highlightedTextColourId, juce::Colour (0xff000000));
-
-    lastBank = connection.getCurrentBank();
 
     auto button = [this] (std::unique_ptr<juce::TextButton>& b, const char* text, juce::Rectangle<int> bounds,
                           juce::uint32 colour, std::function<void()> action)
@@ -50,9 +48,10 @@ TopSection::TopSection (EditorConnection& c, InnerDialog& d)
     programNameLabel->setColour (juce::Label::textColourId, nameColour);
     programNameLabel->setEditable (false, true, false); // on double click; leaving keeps the text
     programNameLabel->addMouseListener (this, false);
-    programNameLabel->onEditorShow = [this] { hideProgramList(); };
-    button (prevButton, "<", { 734, 12, 32, 29 }, 0xaa111111, [this] { stepProgram (-1); });
-    button (nextButton, ">", { 766, 12, 32, 29 }, 0xaa111111, [this] { stepProgram (1); });
+    programNameLabel->onEditorShow = [this] { browsing.closeList(); };
+    programNameLabel->onTextChange = [this] { browsing.nameTyped (programNameLabel->getText()); };
+    button (prevButton, "<", { 734, 12, 32, 29 }, 0xaa111111, [this] { browsing.step (-1); });
+    button (nextButton, ">", { 766, 12, 32, 29 }, 0xaa111111, [this] { browsing.step (1); });
     button (settingsButton, "SETTINGS", { 804, 12, 95, 29 }, 0xaa111111, [this] { if (onShowSettings) onShowSettings(); });
     button (helpButton, "HELP", { 906, 12, 59, 29 }, 0xaa111111, [this]
     {
@@ -86,12 +85,9 @@ TopSection::TopSection (EditorConnection& c, InnerDialog& d)
             tip->setTooltip (korvane::getHelpText (id));
     }
 
-    showBank (connection.getCurrentBank());
-    const int current = connection.getCurrentProgram();
-    programNumberLabel->setText (juce::String (current), juce::dontSendNotification);
-    const auto name = connection.getProgramName (current);
-    programNameLabel->setText (name.isNotEmpty() ? name : "Couldn't load Programs!", juce::dontSendNotification);
-    shownProgram = current;
+    bankNamed (browsing.getNamedBank());
+    programShown (browsing.getCurrentSlot(), browsing.getShownName());
+    browsing.addListener (this);
 
     // From 0, so a stored size other than 0 is applied (and saved) once more just after opening.
     sizeSlider->setValue (connection.getSetting (setting::windowSize), juce::sendNotificationAsync);
@@ -99,6 +95,7 @@ TopSection::TopSection (EditorConnection& c, InnerDialog& d)
 
 TopSection::~TopSection()
 {
+    browsing.removeListener (this);
     sizeSlider->setLookAndFeel (nullptr);
 }
 
@@ -157,87 +154,30 @@ juce::TextButton& TopSection::getButton (const juce::String& text)
     return *helpButton;
 }
 
-void TopSection::showBank (int bank)
+void TopSection::bankNamed (int bank)
 {
     bankLabel->setText (bankMenuName (bank), juce::dontSendNotification);
     bankLabel->setColour (juce::Label::textColourId, juce::Colour (bank % numBanks == numBanks - 1 ? 0xaa00ff00 : 0xaaffff00));
 }
 
-void TopSection::refreshProgramDisplay (const juce::String& text)
+void TopSection::programShown (int slot, const juce::String& name)
 {
-    const int current = connection.getCurrentProgram();
-
-    programNameLabel->setText (text.isNotEmpty() ? text : connection.getProgramName (current), juce::dontSendNotification);
-    programNumberLabel->setText (juce::String (current), juce::dontSendNotification);
-
-    programNameLabel->setColour (juce::Label::textColourId, nameColour);
-    shownProgram = current;
-}
-
-bool TopSection::programListShown() const
-{
-    auto* list = getProgramList ? getProgramList() : nullptr;
-    return list != nullptr && list->isVisible();
-}
-
-void TopSection::hideProgramList()
-{
-    if (auto* list = getProgramList ? getProgramList() : nullptr)
-        list->setVisible (false);
-}
-
-void TopSection::stepProgram (int direction)
-{
-    const int i = connection.getCurrentProgram();
-    if (direction < 0 && i > 0)
-        connection.setCurrentProgram (i - 1);
-    else if (direction > 0 && i < 127)
-        connection.setCurrentProgram (i + 1);
-
-    refreshProgramDisplay ({});
-
-    if (auto* list = getProgramList ? getProgramList() : nullptr)
-        if (list->isShowing())
-            list->setVisible (false);
+    programNameLabel->setText (name, juce::dontSendNotification);
+    programNumberLabel->setText (juce::String (slot), juce::dontSendNotification);
 }
 
 void TopSection::rename()
 {
-    if (! programListShown())
+    if (! browsing.isListOpen())
         programNameLabel->showEditor();
 }
 
 void TopSection::write()
 {
-    bankBeforeWrite = connection.getCurrentBank();
-    connection.loadBank (numBanks - 1);
-    if (onShowProgramList)
-        onShowProgramList (numBanks - 1, false);
+    browsing.beginWrite();
 
     // In front of the list, and without holding it: a click on a slot stores at once.
     dialog.showNotice ("Where? Woher? Donde?", "Please choose where to save.", "OK|2500");
-}
-
-void TopSection::programStored (const juce::String& name)
-{
-    lastBank = numBanks - 1;
-    bankBeforeWrite = -1;
-    showBank (lastBank);
-    refreshProgramDisplay (name);
-}
-
-void TopSection::followCurrentProgram()
-{
-    if (shownProgram != connection.getCurrentProgram())
-        refreshProgramDisplay ({});
-}
-
-void TopSection::writeCancelled()
-{
-    // The bar and the list go on naming the bank shown before WRITE: it is the one to browse.
-    if (bankBeforeWrite >= 0 && bankBeforeWrite != connection.getCurrentBank())
-        connection.loadBank (bankBeforeWrite);
-    bankBeforeWrite = -1;
 }
 
 juce::PopupMenu TopSection::buildBankMenu()
@@ -260,8 +200,7 @@ void TopSection::openBankMenu()
         if (self == nullptr || result < 1 || result > numBanks)
             return;
 
-        self->lastBank = result - 1;
-        self->connection.selectBank (result - 1);
+        self->connection.selectBank (result - 1); // the browsing hears of the bank read
     });
 }
 
@@ -337,7 +276,7 @@ void TopSection::importProgram()
             self->lastProgramFolder = chosen.getParentDirectory();
 
         if (self->connection.importProgram (chosen) == TransferOutcome::done)
-            self->refreshProgramDisplay ({});
+            self->browsing.showCurrentProgram();
     });
 }
 
@@ -347,27 +286,17 @@ void TopSection::mouseDown (const juce::MouseEvent& e)
     {
         if (e.mods.isPopupMenu() || e.mods.isCtrlDown())
         {
-            if (! programListShown())
-                programNameLabel->showEditor();
+            rename();
         }
-        else if (onShowProgramList)
+        else
         {
-            onShowProgramList (lastBank, true);
+            browsing.browse();
         }
     }
-    else if (e.eventComponent == bankLabel.get() && onShowProgramList)
+    else if (e.eventComponent == bankLabel.get())
     {
-        onShowProgramList (lastBank, true);
+        browsing.browse();
     }
-}
-
-void TopSection::showRestoredState()
-{
-    if (! connection.takeStateRestored())
-        return;
-
-    showBank (connection.getCurrentBank());
-    refreshProgramDisplay ({});
 }
 
 void TopSection::paint (juce::Graphics& g)

@@ -7,6 +7,7 @@
 
 #include "FileChoosing.h"
 #include "InnerDialog.h"
+#include "ProgramBrowsing.h"
 #include "processor/EditorConnection.h"
 
 namespace korvane
@@ -15,27 +16,18 @@ namespace korvane
 /** The bar along the bottom of the window: the current program's number and
     name, the last selected bank, and the buttons to step, rename, store, load a
     bank, import and export, open the settings and the help, and zoom. It holds no
-    program data: every action goes to the program library or, through a
-    callback, to another part of the window. */
-class TopSection : public juce::Component
+    program data: it acts through the program browsing and the library, and
+    shows what the browsing tells it. */
+class TopSection : public juce::Component, private ProgramBrowsing::Listener
 {
 public:
-    TopSection (EditorConnection& connection, InnerDialog& dialog);
+    TopSection (EditorConnection& connection, ProgramBrowsing& browsing, InnerDialog& dialog);
     ~TopSection() override;
 
     std::function<void()> onShowSettings;
-    std::function<void (int bank, bool browse)> onShowProgramList;
     std::function<void()> onShowAbout;
     std::function<void (int index)> onWindowSize;
-    std::function<juce::Component*()> getProgramList;
     std::function<void()> onShowCheatsheet;
-
-    /** Shows the current slot's number and text as the program name, or with an
-        empty text its stored name. */
-    void refreshProgramDisplay (const juce::String& text);
-
-    /** The bank display shows bank (its name, green for the user bank). */
-    void showBank (int bank);
 
     /** The FILE menu: export, import, overwrite. */
     void OpenProgrammerMenu();
@@ -50,12 +42,6 @@ public:
     /** The name the current sound is stored under (typed or stored). */
     juce::String getProgramNameText() const { return programNameLabel->getText(); }
 
-    /** The current sound was stored under name into the user bank: the bar names it and that bank. */
-    void programStored (const juce::String& name);
-
-    /** The window's poll: the display follows a program changed elsewhere. */
-    void followCurrentProgram();
-
     juce::File lastProgramFolder;
 
     void paint (juce::Graphics& g) override;
@@ -68,21 +54,14 @@ public:
     juce::Label& getBankLabel() noexcept { return *bankLabel; }
     juce::Slider& getSizeSlider() noexcept { return *sizeSlider; }
 
-
-
-    /** The program list closed without a store after WRITE: the bank read for it goes. */
-    void writeCancelled();
-
-    /** Shows the bank and program a host's state restore brought (the window's poll calls it). */
-    void showRestoredState();
-
 private:
-    void stepProgram (int direction);
+    void programShown (int slot, const juce::String& name) override;
+    /** The bank display shows bank (its name, green for the user bank). */
+    void bankNamed (int bank) override;
+
     void openBankMenu();
     void write();
     void rename();
-    void hideProgramList();
-    bool programListShown() const;
 
     /** The zoom buttons are see-through and drawn in their place above the
         "ZOOM" caption; the caption under them takes their clicks too. */
@@ -99,10 +78,8 @@ private:
     static constexpr int zoomCaptionBaseline = zoomY + zoomHeight + 12;
 
     EditorConnection& connection;
+    ProgramBrowsing& browsing;
     InnerDialog& dialog;
-    int shownProgram = 0;
-    int lastBank = 0;           // the bank the bar names, which browsing opens
-    int bankBeforeWrite = -1;
     juce::String helpLink;
     ZoomLookAndFeel zoomLookAndFeel;
     juce::LookAndFeel_V4 menuLookAndFeel;

@@ -202,7 +202,7 @@ TEST_F (TopBar, ExportAndImportGoThroughTheChooserAndReport)
 
     // Export: the chooser starts at the name in the remembered folder; success is reported.
     processor->setCurrentProgram (4);
-    bar().refreshProgramDisplay ({});
+    window().getProgramBrowsing().showCurrentProgram();
     bar().lastProgramFolder = folder;
     chooser.answer = folder.getChildFile ("mine");
     bar().exportProgram();
