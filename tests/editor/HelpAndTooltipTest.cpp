@@ -19,6 +19,8 @@ TEST (HelpTexts, LookUpByControlId)
         { "voltype", "\"Weird Echo\" Amount" },
         { "lfowave", "Select LFO waveshape : \"SYNC\" is the Sample&Hold mode" },
         { "file", "Import/Export presets/banks or 'Overwrite' a Factory bank." },
+        { "delay2", "Delay time for Envelope 2, when at absolute zero the envelope is in repeat mode. You can click "
+                    "the the small led button to turn repeat off, still keeping almost zero delay." },
         { "pitchbend", "As the name label say..." },
         { "led1", "As the name label say..." },
         { "", "" }, // the table's empty first line
