@@ -29,8 +29,12 @@ protected:
         return *s;
     }
 
+    /** The value the engine plays after the next block, which takes what the controls set. */
     int engineValue (int index)
     {
+        juce::AudioBuffer<float> buffer (2, 64);
+        juce::MidiBuffer midi;
+        processor->processBlock (buffer, midi);
         const juce::ScopedLock lock (processor->processLock);
         return processor->getEngine().getLastAppliedValue (index);
     }
