@@ -8,8 +8,8 @@ namespace korvane
 /** The translation hint. It listens to the mouse on the panel and the top bar:
     a click held for more than 16 ms with Shift and Ctrl (Command on the Mac) puts
     the help text of the clicked control on the clipboard, says so, and opens an
-    on-line translator when the message is closed. Never shown itself. */
-class CContextCall : public juce::Component
+    on-line translator when the message is closed. */
+class CContextCall : public juce::MouseListener
 {
 public:
     CContextCall() = default;

@@ -8,12 +8,11 @@
 namespace korvane
 {
 
-CContextMenu::CContextMenu (EditorConnection& c) : connection (c)
+CContextMenu::CContextMenu (EditorConnection& c, juce::Component& w) : connection (c), window (w)
 {
     menuLookAndFeel.setColour (juce::PopupMenu::backgroundColourId, juce::Colour (0xf0101010));
     menuLookAndFeel.setColour (juce::PopupMenu::highlightedBackgroundColourId, juce::Colour (0xffa0a0a0));
     menuLookAndFeel.setColour (juce::PopupMenu::highlightedTextColourId, juce::Colour (0xff000000));
-    setInterceptsMouseClicks (false, false);
 }
 
 CContextMenu::~CContextMenu()
@@ -93,9 +92,9 @@ void CContextMenu::OpenMidiLearnMenu (int index)
     auto menu = buildMenu (index);
 
     // The callback holds the entries: it reads the steppers once the menu is gone.
-    juce::Component::SafePointer<CContextMenu> self (this);
+    juce::WeakReference<CContextMenu> self (this);
     const auto mouse = juce::Desktop::getMousePosition();
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (getParentComponent())
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&window)
                                                   .withTargetScreenArea ({ mouse.x, mouse.y, 1, 1 }),
                         [self, index, controller = controllerEntry, channel = channelEntry, min = minEntry,
                          max = maxEntry, help = helpEntry] (int result)
@@ -124,33 +123,33 @@ void CContextMenu::menuFinished (int index, int result, const MidiMapping& edite
             break;
 
         case unassignThis:
-            MidiMapDialogs::confirm (*this, "Reset parameter?", "Are you sure you want to reset this parameter?",
+            MidiMapDialogs::confirm (window, "Reset parameter?", "Are you sure you want to reset this parameter?",
                                      [&c, index] { c.unassignMidiMapping (index); });
             break;
 
         case defaultThis:
-            MidiMapDialogs::confirm (*this, "Assign default values?",
+            MidiMapDialogs::confirm (window, "Assign default values?",
                                      "Are you sure you want to restore this parameter to its default values?",
                                      [&c, index] { c.assignDefaultMidiMapping (index); });
             break;
 
         case unassignAll:
-            MidiMapDialogs::confirm (*this, "Reset whole map?", "Are you sure you want to reset all parameters?",
+            MidiMapDialogs::confirm (window, "Reset whole map?", "Are you sure you want to reset all parameters?",
                                      [&c] { c.unassignAllMidiMappings(); });
             break;
 
         case defaultAll:
-            MidiMapDialogs::confirm (*this, "Revert to default?",
+            MidiMapDialogs::confirm (window, "Revert to default?",
                                      "Are you sure you want to revert all parameters to their default values?",
                                      [&c] { c.assignAllDefaultMidiMappings(); });
             break;
 
         case loadMap:
-            MidiMapDialogs::load (*this, fileChooser, [&c] (const juce::File& f) { return c.loadMidiMap (f); });
+            MidiMapDialogs::load (window, fileChooser, [&c] (const juce::File& f) { return c.loadMidiMap (f); });
             break;
 
         case saveMap:
-            MidiMapDialogs::save (*this, fileChooser, [&c] (const juce::File& f) { return c.saveMidiMap (f); });
+            MidiMapDialogs::save (window, fileChooser, [&c] (const juce::File& f) { return c.saveMidiMap (f); });
             break;
 
         default:
@@ -170,12 +169,8 @@ void CContextMenu::startMidiLearn (int index)
     learnWindow->onFinish = [this] { connection.finishMidiLearn(); };
     learnWindow->onCancel = [this] { connection.cancelMidiLearn(); };
 
-    auto* parent = getParentComponent();
-    if (parent == nullptr)
-        return;
-
-    parent->addChildComponent (*learnWindow);
-    learnWindow->setBounds (parent->getLocalBounds().withSizeKeepingCentre (MidiLearnWindow::width, MidiLearnWindow::height));
+    window.addChildComponent (*learnWindow);
+    learnWindow->setBounds (window.getLocalBounds().withSizeKeepingCentre (MidiLearnWindow::width, MidiLearnWindow::height));
     juce::Desktop::getInstance().getAnimator().fadeIn (learnWindow.get(), 150);
 
     learnWindow->toFront (true);

@@ -31,7 +31,7 @@ void MainSection::Oscilloscope::timerCallback()
 }
 
 //==============================================================================
-MainSection::MainSection (EditorConnection& c, juce::Component* menu)
+MainSection::MainSection (EditorConnection& c, juce::MouseListener* menu)
     : connection (c),
       contextMenu (menu),
       background (getSkinImage (SkinImage::panelBackground)),

@@ -43,7 +43,7 @@ public:
     };
 
     /** contextMenu, if given, listens to the mouse on every parameter control. */
-    MainSection (EditorConnection& connection, juce::Component* contextMenu);
+    MainSection (EditorConnection& connection, juce::MouseListener* contextMenu);
     ~MainSection() override;
 
     void paint (juce::Graphics& g) override;
@@ -100,7 +100,7 @@ private:
     void setScopeRunning (bool shouldRun);
 
     EditorConnection& connection;
-    juce::Component* const contextMenu;
+    juce::MouseListener* const contextMenu;
     LookAndFeel_VR lookAndFeel;
     juce::Image background;
 

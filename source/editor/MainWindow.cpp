@@ -15,9 +15,7 @@ MainWindow::MainWindow (EditorConnection& c)
     setSize (baseWidth, baseHeight);
     tooltipWindow.setShowTips (connection.getSetting (setting::showTooltips) > 0);
 
-    contextMenu = std::make_unique<CContextMenu> (connection);
-    contextMenu->setBounds (0, 0, baseWidth, baseHeight);
-    addChildComponent (*contextMenu);
+    contextMenu = std::make_unique<CContextMenu> (connection, *this);
 
     mainSection = std::make_unique<MainSection> (connection, contextMenu.get());
     mainSection->setBounds (0, 0, baseWidth, baseHeight);
