@@ -15,24 +15,24 @@ MainWindow::MainWindow (EditorConnection& c)
     setSize (baseWidth, baseHeight);
     tooltipWindow.setShowTips (connection.getSetting (setting::showTooltips) > 0);
 
-    contextMenu = std::make_unique<CContextMenu> (connection, *this);
+    contextMenu = std::make_unique<ParameterContextMenu> (connection, *this);
 
-    mainSection = std::make_unique<MainSection> (connection, contextMenu.get());
-    mainSection->setBounds (0, 0, baseWidth, baseHeight);
-    addAndMakeVisible (*mainSection);
-    mainSection->onAboutRequest = [this] { showAbout(); };
-    mainSection->addMouseListener (&contextCall, true);
+    synthPanel = std::make_unique<SynthPanel> (connection, contextMenu.get());
+    synthPanel->setBounds (0, 0, baseWidth, baseHeight);
+    addAndMakeVisible (*synthPanel);
+    synthPanel->onAboutRequest = [this] { showAbout(); };
+    synthPanel->addMouseListener (&translationHint, true);
 
     addChildComponent (dialog);
     dialog.setLayout (600, 210, 150);
 
-    topSection = std::make_unique<TopSection> (connection, browsing, dialog);
-    topSection->setBounds (0, 704, baseWidth, 48);
-    addAndMakeVisible (*topSection);
-    topSection->onShowAbout = [this] { showAbout(); };
-    topSection->onShowCheatsheet = [this] { showCheatsheet(); };
-    topSection->onWindowSize = [this] (int index) { applyWindowSize (index); };
-    topSection->addMouseListener (&contextCall, true);
+    programBar = std::make_unique<ProgramBar> (connection, browsing, dialog);
+    programBar->setBounds (0, 704, baseWidth, 48);
+    addAndMakeVisible (*programBar);
+    programBar->onShowAbout = [this] { showAbout(); };
+    programBar->onShowCheatsheet = [this] { showCheatsheet(); };
+    programBar->onWindowSize = [this] (int index) { applyWindowSize (index); };
+    programBar->addMouseListener (&translationHint, true);
 
     addChildComponent (cheatsheet);
 
@@ -42,7 +42,7 @@ MainWindow::MainWindow (EditorConnection& c)
     settingsPanel->onSettingChanged = [this] (int index, int value) { onSettingChanged (index, value); };
     settingsPanel->onLoadMidiMap = [this] (const juce::File& f) { return connection.loadMidiMap (f); };
     settingsPanel->onSaveMidiMap = [this] (const juce::File& f) { return connection.saveMidiMap (f); };
-    topSection->onShowSettings = [this]
+    programBar->onShowSettings = [this]
     {
         tooltipWindow.dismissUntilMouseMoves();
         settingsPanel->open();
@@ -72,10 +72,10 @@ MainWindow::~MainWindow()
     connection.getUserMessages().setPresenter (nullptr);
     connection.setBankShownCallback (nullptr);
     browsing.removeListener (this);
-    if (mainSection != nullptr)
-        mainSection->removeMouseListener (&contextCall);
-    if (topSection != nullptr)
-        topSection->removeMouseListener (&contextCall);
+    if (synthPanel != nullptr)
+        synthPanel->removeMouseListener (&translationHint);
+    if (programBar != nullptr)
+        programBar->removeMouseListener (&translationHint);
 }
 
 float MainWindow::scaleFor (int index) noexcept
@@ -110,8 +110,8 @@ void MainWindow::onSettingChanged (int index, int value)
     if (index == setting::windowSize)
     {
         applyWindowSize (connection.getSetting (setting::windowSize));
-        if (topSection != nullptr)
-            topSection->getSizeSlider().setValue (connection.getSetting (setting::windowSize), juce::dontSendNotification);
+        if (programBar != nullptr)
+            programBar->getSizeSlider().setValue (connection.getSetting (setting::windowSize), juce::dontSendNotification);
     }
     else if (index == setting::showTooltips)
         tooltipWindow.setShowTips (value > 0);
@@ -126,7 +126,7 @@ void MainWindow::showAbout()
 {
     tooltipWindow.dismissUntilMouseMoves();
     aboutScreen.setBounds (0, 0, getWidth(), getHeight());
-    aboutScreen.Show();
+    aboutScreen.show();
 }
 
 void MainWindow::showCheatsheet()
@@ -155,11 +155,11 @@ void MainWindow::present (const UserMessages::Message& m)
             break;
 
         case Kind::programStored:
-            dialog.Show (m.title, m.text, "OK|2000", {});
+            dialog.show (m.title, m.text, "OK|2000", {});
             break;
 
         case Kind::dialog:
-            dialog.Show (m.title, m.text, m.firstButton, m.secondButton);
+            dialog.show (m.title, m.text, m.firstButton, m.secondButton);
             break;
     }
 }
@@ -192,8 +192,8 @@ void MainWindow::parentHierarchyChanged() { updatePolling(); }
 
 void MainWindow::updatePolling()
 {
-    if (mainSection != nullptr)
-        mainSection->updateFeed();
+    if (synthPanel != nullptr)
+        synthPanel->updateFeed();
 
     if (isShowing())
     {
@@ -228,8 +228,8 @@ void MainWindow::onFrame()
     if (pollCadence.isDue (now))
         refreshFromProcessor();
 
-    if (mainSection != nullptr)
-        mainSection->tick (now);
+    if (synthPanel != nullptr)
+        synthPanel->tick (now);
 }
 
 void MainWindow::refreshFromProcessor()
@@ -246,10 +246,10 @@ void MainWindow::refreshFromProcessor()
 
     tooltipWindow.setWatching (isUnderMouse());
 
-    if (mainSection != nullptr)
+    if (synthPanel != nullptr)
     {
-        mainSection->getKeyboard().refreshKeys();
-        mainSection->wakeFeedIfSound();
+        synthPanel->getKeyboard().refreshKeys();
+        synthPanel->wakeFeedIfSound();
     }
 
     refreshControls();
@@ -260,8 +260,8 @@ void MainWindow::refreshFromProcessor()
 
 void MainWindow::refreshControls()
 {
-    if (mainSection != nullptr)
-        mainSection->pullParameters();
+    if (synthPanel != nullptr)
+        synthPanel->pullParameters();
 }
 
 } // namespace korvane

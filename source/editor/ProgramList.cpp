@@ -203,7 +203,7 @@ void ProgramList::mouseUp (const juce::MouseEvent& e)
             return;
 
         juce::Component::SafePointer<ProgramList> self (this);
-        dialog.Show ("DELETE!?", "Are you sure you want to delete this?\n\nSource: " + describe (s), "YES", "NO",
+        dialog.show ("DELETE!?", "Are you sure you want to delete this?\n\nSource: " + describe (s), "YES", "NO",
                      [self, s] (int result)
                      {
                          if (self == nullptr)
@@ -227,7 +227,7 @@ void ProgramList::mouseUp (const juce::MouseEvent& e)
             return;
 
         juce::Component::SafePointer<ProgramList> self (this);
-        dialog.Show ("SWAP PROGRAMS?",
+        dialog.show ("SWAP PROGRAMS?",
                      "Are you sure you want to swap these programs?\n\nSource: " + describe (s) + "\nDestination: " + describe (d),
                      "YES", "NO",
                      [self, s, d] (int result)

@@ -116,7 +116,7 @@ protected:
         openEditor();
     }
 
-    myToolTipWindow& tips() { return window().getTooltipWindow(); }
+    EditorTooltipWindow& tips() { return window().getTooltipWindow(); }
 
     bool hoverUntilTip (juce::Component& c)
     {
@@ -128,14 +128,14 @@ protected:
 
 TEST_F (TooltipsInWindow, AShortTipIsWideEnoughForItsFooter)
 {
-    auto& knob = *window().getMainSection()->getControl (param::filterrez); // "Resonance of Filter"
+    auto& knob = *window().getSynthPanel()->getControl (param::filterrez); // "Resonance of Filter"
     ASSERT_TRUE (hoverUntilTip (knob));
     EXPECT_GE (tips().getWidth(), juce::Font (12.0f).getStringWidth ("Translate on-line: hold [Cmnd/Ctrl]+[Shift] and click"));
 }
 
 TEST_F (TooltipsInWindow, ATipGoesWhenAPanelOrMenuOpensAndStaysAway)
 {
-    auto& bar = *window().getTopSection();
+    auto& bar = *window().getProgramBar();
     struct Case { const char* what; juce::Component* control; };
     for (const Case c : { Case { "program list", &bar.getProgramNameLabel() }, Case { "FILE menu", &bar.getButton ("FILE") } })
     {
@@ -168,7 +168,7 @@ TEST_F (TooltipsInWindow, ALinkWithNoBrowserShowsItsAddressToCopyAndLeavesNoChil
     const juce::String path (getenv ("PATH"));
     setenv ("PATH", bin.getFullPathName().toRawUTF8(), 1);
 
-    clickCentre (window().getTopSection()->getButton ("HELP"));
+    clickCentre (window().getProgramBar()->getButton ("HELP"));
     ASSERT_TRUE (chooseMenuItem ("Support"));
 
     juce::AlertWindow* alert = nullptr;
@@ -210,7 +210,7 @@ TEST_F (TranslationHint, ShiftCtrlClickHeldLongEnoughCopiesTheHelpTextAndOpensTh
 {
     PageRecorder pages;
     openEditor();
-    auto& panel = *window().getMainSection();
+    auto& panel = *window().getSynthPanel();
     juce::Slider knob;
     knob.setComponentID ("filterrez");
     knob.setBounds (633, 247, 39, 39);

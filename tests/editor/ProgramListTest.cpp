@@ -16,7 +16,7 @@ protected:
     }
 
     ProgramList& list() { return *window().getProgramList(); }
-    TopSection& bar() { return *window().getTopSection(); }
+    ProgramBar& bar() { return *window().getProgramBar(); }
 
     juce::Label& entry (int slot)
     {

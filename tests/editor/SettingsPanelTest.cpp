@@ -12,7 +12,7 @@ protected:
     {
         EditorFixture::SetUp();
         openEditor();
-        clickCentre (window().getTopSection()->getButton ("SETTINGS"));
+        clickCentre (window().getProgramBar()->getButton ("SETTINGS"));
         pumpMessages (250);
     }
 

@@ -17,17 +17,17 @@ namespace korvane
     controller binding with steppers inside the menu, resets one or all bindings,
     and loads or saves the map. It listens to the mouse on the controls and owns
     the menu's entries and the learn window, which opens inside window. */
-class CContextMenu : public juce::MouseListener
+class ParameterContextMenu : public juce::MouseListener
 {
 public:
-    CContextMenu (EditorConnection& connection, juce::Component& window);
-    ~CContextMenu() override;
+    ParameterContextMenu (EditorConnection& connection, juce::Component& window);
+    ~ParameterContextMenu() override;
 
     /** A popup click released on a control whose id is a parameter's opens its menu. */
     void mouseUp (const juce::MouseEvent& e) override;
 
     /** Builds and shows the menu of parameter index (0..37). */
-    void OpenMidiLearnMenu (int index);
+    void openParameterMenu (int index);
 
     /** The menu of parameter index, with fresh entries that replace the last menu's. */
     juce::PopupMenu buildMenu (int index);
@@ -74,8 +74,8 @@ private:
     FileChoosing fileChooser;
     std::uint32_t learnCountAtStart = 0;
 
-    JUCE_DECLARE_WEAK_REFERENCEABLE (CContextMenu)
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CContextMenu)
+    JUCE_DECLARE_WEAK_REFERENCEABLE (ParameterContextMenu)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ParameterContextMenu)
 };
 
 } // namespace korvane

@@ -1,4 +1,4 @@
-#include "TopSection.h"
+#include "ProgramBar.h"
 
 #include "HelpMenu.h"
 #include "HelpTexts.h"
@@ -10,7 +10,7 @@ namespace korvane
 
 static const juce::Colour nameColour (0xffabab2a);
 
-TopSection::TopSection (EditorConnection& c, ProgramBrowsing& b, InnerDialog& d)
+ProgramBar::ProgramBar (EditorConnection& c, ProgramBrowsing& b, InnerDialog& d)
     : lastProgramFolder (juce::File::getSpecialLocation (juce::File::userDesktopDirectory)),
       connection (c), browsing (b), dialog (d)
 {
@@ -36,7 +36,7 @@ TopSection::TopSection (EditorConnection& c, ProgramBrowsing& b, InnerDialog& d)
         addAndMakeVisible (*l);
     };
 
-    button (fileButton, "FILE", { 41, 12, 60, 29 }, 0xaa111155, [this] { OpenProgrammerMenu(); });
+    button (fileButton, "FILE", { 41, 12, 60, 29 }, 0xaa111155, [this] { openFileMenu(); });
     button (banksButton, "BANKS", { 108, 12, 60, 29 }, 0xaa111111, [this] { openBankMenu(); });
     label (bankLabel, { 172, 12, 140, 29 }, 16.0f);
     bankLabel->addMouseListener (this, false);
@@ -93,13 +93,13 @@ TopSection::TopSection (EditorConnection& c, ProgramBrowsing& b, InnerDialog& d)
     sizeSlider->setValue (connection.getSetting (setting::windowSize), juce::sendNotificationAsync);
 }
 
-TopSection::~TopSection()
+ProgramBar::~ProgramBar()
 {
     browsing.removeListener (this);
     sizeSlider->setLookAndFeel (nullptr);
 }
 
-juce::Button* TopSection::ZoomLookAndFeel::createSliderButton (juce::Slider&, bool isIncrement)
+juce::Button* ProgramBar::ZoomLookAndFeel::createSliderButton (juce::Slider&, bool isIncrement)
 {
     auto* b = new juce::TextButton (isIncrement ? "+" : "-", juce::String());
     b->setColour (juce::TextButton::buttonColourId, juce::Colours::transparentBlack);
@@ -116,7 +116,7 @@ namespace
     }
 }
 
-void TopSection::ZoomLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour& colour,
+void ProgramBar::ZoomLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour& colour,
                                                         bool isMouseOver, bool isButtonDown)
 {
     const auto area = drawnZoomButton (button, zoomHeight);
@@ -136,14 +136,14 @@ void TopSection::ZoomLookAndFeel::drawButtonBackground (juce::Graphics& g, juce:
     g.drawRoundedRectangle (area, 3.0f, 1.0f);
 }
 
-void TopSection::ZoomLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, bool)
+void ProgramBar::ZoomLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, bool)
 {
     g.setColour (juce::Colour (0xffdddddd));
     g.setFont (juce::Font (16.0f, juce::Font::bold));
     g.drawText (button.getButtonText(), drawnZoomButton (button, zoomHeight), juce::Justification::centred, false);
 }
 
-juce::TextButton& TopSection::getButton (const juce::String& text)
+juce::TextButton& ProgramBar::getButton (const juce::String& text)
 {
     for (auto* b : { prevButton.get(), nextButton.get(), renameButton.get(), writeButton.get(), fileButton.get(),
                      banksButton.get(), settingsButton.get(), helpButton.get() })
@@ -154,25 +154,25 @@ juce::TextButton& TopSection::getButton (const juce::String& text)
     return *helpButton;
 }
 
-void TopSection::bankNamed (int bank)
+void ProgramBar::bankNamed (int bank)
 {
     bankLabel->setText (bankMenuName (bank), juce::dontSendNotification);
     bankLabel->setColour (juce::Label::textColourId, juce::Colour (bank % numBanks == numBanks - 1 ? 0xaa00ff00 : 0xaaffff00));
 }
 
-void TopSection::programShown (int slot, const juce::String& name)
+void ProgramBar::programShown (int slot, const juce::String& name)
 {
     programNameLabel->setText (name, juce::dontSendNotification);
     programNumberLabel->setText (juce::String (slot), juce::dontSendNotification);
 }
 
-void TopSection::rename()
+void ProgramBar::rename()
 {
     if (! browsing.isListOpen())
         programNameLabel->showEditor();
 }
 
-void TopSection::write()
+void ProgramBar::write()
 {
     browsing.beginWrite();
 
@@ -180,7 +180,7 @@ void TopSection::write()
     dialog.showNotice ("Where? Woher? Donde?", "Please choose where to save.", "OK|2500");
 }
 
-juce::PopupMenu TopSection::buildBankMenu()
+juce::PopupMenu ProgramBar::buildBankMenu()
 {
     juce::PopupMenu menu;
     menu.setLookAndFeel (&menuLookAndFeel);
@@ -191,10 +191,10 @@ juce::PopupMenu TopSection::buildBankMenu()
     return menu;
 }
 
-void TopSection::openBankMenu()
+void ProgramBar::openBankMenu()
 {
     auto menu = buildBankMenu();
-    juce::Component::SafePointer<TopSection> self (this);
+    juce::Component::SafePointer<ProgramBar> self (this);
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (banksButton.get()), [self] (int result)
     {
         if (self == nullptr || result < 1 || result > numBanks)
@@ -204,7 +204,7 @@ void TopSection::openBankMenu()
     });
 }
 
-void TopSection::OpenProgrammerMenu()
+void ProgramBar::openFileMenu()
 {
     juce::PopupMenu menu;
     menu.setLookAndFeel (&menuLookAndFeel);
@@ -214,7 +214,7 @@ void TopSection::OpenProgrammerMenu()
     menu.addSeparator();
     menu.addItem (juce::PopupMenu::Item ("Overwrite current bank with your mods!").setID (3).setColour (juce::Colour (0xfffbf0f0)));
 
-    juce::Component::SafePointer<TopSection> self (this);
+    juce::Component::SafePointer<ProgramBar> self (this);
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (fileButton.get()), [self] (int result)
     {
         if (self == nullptr)
@@ -225,7 +225,7 @@ void TopSection::OpenProgrammerMenu()
         else if (result == 2)
             self->importProgram();
         else if (result == 3)
-            self->dialog.Show ("Warning!",
+            self->dialog.show ("Warning!",
                                "Do you really want to overwite the currently selected bank, updating it with "
                                "modifications you made to the current preset??",
                                "Yeah!", "Nope",
@@ -239,7 +239,7 @@ void TopSection::OpenProgrammerMenu()
 
 static const char* const programPatterns = "*.KorvaneProgram;*.fxp";
 
-void TopSection::exportProgram()
+void ProgramBar::exportProgram()
 {
     FileChoosing::Request request;
     request.save = true;
@@ -247,7 +247,7 @@ void TopSection::exportProgram()
     request.initial = lastProgramFolder.getChildFile (juce::File::createLegalFileName (getProgramNameText()) + ".KorvaneProgram");
     request.patterns = programPatterns;
 
-    juce::Component::SafePointer<TopSection> self (this);
+    juce::Component::SafePointer<ProgramBar> self (this);
     fileChooser.choose (request, [self] (const juce::File& chosen)
     {
         if (self == nullptr || chosen == juce::File())
@@ -258,14 +258,14 @@ void TopSection::exportProgram()
     });
 }
 
-void TopSection::importProgram()
+void ProgramBar::importProgram()
 {
     FileChoosing::Request request;
     request.title = "Import Program File...";
     request.initial = lastProgramFolder;
     request.patterns = programPatterns;
 
-    juce::Component::SafePointer<TopSection> self (this);
+    juce::Component::SafePointer<ProgramBar> self (this);
     fileChooser.choose (request, [self] (const juce::File& chosen)
     {
         if (self == nullptr || chosen == juce::File())
@@ -280,7 +280,7 @@ void TopSection::importProgram()
     });
 }
 
-void TopSection::mouseDown (const juce::MouseEvent& e)
+void ProgramBar::mouseDown (const juce::MouseEvent& e)
 {
     if (e.eventComponent == programNameLabel.get())
     {
@@ -299,7 +299,7 @@ void TopSection::mouseDown (const juce::MouseEvent& e)
     }
 }
 
-void TopSection::paint (juce::Graphics& g)
+void ProgramBar::paint (juce::Graphics& g)
 {
     const auto nameArea = programNumberLabel->getBounds()
                               .withWidth (programNumberLabel->getWidth() + programNameLabel->getWidth()).toFloat();

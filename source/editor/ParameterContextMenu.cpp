@@ -1,6 +1,6 @@
-#include "CContextMenu.h"
+#include "ParameterContextMenu.h"
 
-#include "CContextCall.h"
+#include "TranslationHint.h"
 #include "HelpTexts.h"
 #include "MidiMapDialogs.h"
 #include "engine/ParameterInfo.h"
@@ -8,34 +8,34 @@
 namespace korvane
 {
 
-CContextMenu::CContextMenu (EditorConnection& c, juce::Component& w) : connection (c), window (w)
+ParameterContextMenu::ParameterContextMenu (EditorConnection& c, juce::Component& w) : connection (c), window (w)
 {
     menuLookAndFeel.setColour (juce::PopupMenu::backgroundColourId, juce::Colour (0xf0101010));
     menuLookAndFeel.setColour (juce::PopupMenu::highlightedBackgroundColourId, juce::Colour (0xffa0a0a0));
     menuLookAndFeel.setColour (juce::PopupMenu::highlightedTextColourId, juce::Colour (0xff000000));
 }
 
-CContextMenu::~CContextMenu()
+ParameterContextMenu::~ParameterContextMenu()
 {
     // Closing the editor while learning aborts the learn: it never runs on unseen.
     if (learnWindow != nullptr && learnWindow->isVisible() && learnWindow->onCancel != nullptr)
         learnWindow->onCancel();
 }
 
-void CContextMenu::mouseUp (const juce::MouseEvent& e)
+void ParameterContextMenu::mouseUp (const juce::MouseEvent& e)
 {
     // A Ctrl-drag is the controls' fine adjustment, not a request for the menu.
     // Ctrl+Shift asks for the translation hint instead.
     const bool wantsMenu = e.mods.isRightButtonDown() || (e.mods.isCtrlDown() && ! e.mouseWasDraggedSinceMouseDown());
-    if (! wantsMenu || CContextCall::isTranslationGesture (e) || e.eventComponent == nullptr)
+    if (! wantsMenu || TranslationHint::isTranslationGesture (e) || e.eventComponent == nullptr)
         return;
 
     const int index = findParameterIndex (e.eventComponent->getComponentID().toRawUTF8());
     if (index >= 0)
-        OpenMidiLearnMenu (index);
+        openParameterMenu (index);
 }
 
-juce::PopupMenu CContextMenu::buildMenu (int index)
+juce::PopupMenu ParameterContextMenu::buildMenu (int index)
 {
     const auto& row = parameterTable[(size_t) index];
     const auto m = connection.getMidiMapping (index);
@@ -84,7 +84,7 @@ juce::PopupMenu CContextMenu::buildMenu (int index)
     return menu;
 }
 
-void CContextMenu::OpenMidiLearnMenu (int index)
+void ParameterContextMenu::openParameterMenu (int index)
 {
     if (index < 0 || index >= numParameters)
         return;
@@ -92,7 +92,7 @@ void CContextMenu::OpenMidiLearnMenu (int index)
     auto menu = buildMenu (index);
 
     // The callback holds the entries: it reads the steppers once the menu is gone.
-    juce::WeakReference<CContextMenu> self (this);
+    juce::WeakReference<ParameterContextMenu> self (this);
     const auto mouse = juce::Desktop::getMousePosition();
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&window)
                                                   .withTargetScreenArea ({ mouse.x, mouse.y, 1, 1 }),
@@ -105,7 +105,7 @@ void CContextMenu::OpenMidiLearnMenu (int index)
                         });
 }
 
-void CContextMenu::menuFinished (int index, int result, const MidiMapping& edited)
+void ParameterContextMenu::menuFinished (int index, int result, const MidiMapping& edited)
 {
     if (index < 0 || index >= numParameters)
         return;
@@ -157,7 +157,7 @@ void CContextMenu::menuFinished (int index, int result, const MidiMapping& edite
     }
 }
 
-void CContextMenu::startMidiLearn (int index)
+void ParameterContextMenu::startMidiLearn (int index)
 {
     if (index < 0 || index >= numParameters)
         return;
@@ -178,7 +178,7 @@ void CContextMenu::startMidiLearn (int index)
         learnWindow->enterModalState (true, nullptr, false);
 }
 
-void CContextMenu::refreshLearnStatus()
+void ParameterContextMenu::refreshLearnStatus()
 {
     const int target = connection.getMidiLearnTarget();
     if (target < 0 || learnWindow == nullptr)

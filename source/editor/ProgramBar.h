@@ -18,11 +18,11 @@ namespace korvane
     bank, import and export, open the settings and the help, and zoom. It holds no
     program data: it acts through the program browsing and the library, and
     shows what the browsing tells it. */
-class TopSection : public juce::Component, private ProgramBrowsing::Listener
+class ProgramBar : public juce::Component, private ProgramBrowsing::Listener
 {
 public:
-    TopSection (EditorConnection& connection, ProgramBrowsing& browsing, InnerDialog& dialog);
-    ~TopSection() override;
+    ProgramBar (EditorConnection& connection, ProgramBrowsing& browsing, InnerDialog& dialog);
+    ~ProgramBar() override;
 
     std::function<void()> onShowSettings;
     std::function<void()> onShowAbout;
@@ -30,7 +30,7 @@ public:
     std::function<void()> onShowCheatsheet;
 
     /** The FILE menu: export, import, overwrite. */
-    void OpenProgrammerMenu();
+    void openFileMenu();
 
     /** The FILE menu's export and import: a file chooser, then the library's transfer. */
     void exportProgram();
@@ -90,7 +90,7 @@ private:
     std::unique_ptr<juce::Slider> sizeSlider;
     std::unique_ptr<juce::Label> programNumberLabel, programNameLabel, bankLabel;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TopSection)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProgramBar)
 };
 
 } // namespace korvane
