@@ -23,8 +23,8 @@ class ParameterAttachment;
 /** The synth panel: the panel artwork with one image control per parameter (built
     from the control table), the repeat lamps, the LFO-rate readout, the keyboard,
     the oscilloscope and the level meter. A move of a control reaches the host as
-    a gesture and the engine at once; the window's poll brings the controls back in
-    line when parameters change elsewhere. */
+    a gesture and, through the parameter, the engine at the next block; the
+    window's poll brings the controls back in line when parameters change elsewhere. */
 class SynthPanel : public juce::Component
 {
 public:
