@@ -111,7 +111,7 @@ void MainWindow::onSettingChanged (int index, int value)
     {
         applyWindowSize (connection.getSetting (setting::windowSize));
         if (programBar != nullptr)
-            programBar->getSizeSlider().setValue (connection.getSetting (setting::windowSize), juce::dontSendNotification);
+            programBar->showWindowSize (connection.getSetting (setting::windowSize));
     }
     else if (index == setting::showTooltips)
         tooltipWindow.setShowTips (value > 0);

@@ -154,6 +154,11 @@ juce::TextButton& ProgramBar::getButton (const juce::String& text)
     return *helpButton;
 }
 
+void ProgramBar::showWindowSize (int index)
+{
+    sizeSlider->setValue (index, juce::dontSendNotification);
+}
+
 void ProgramBar::bankNamed (int bank)
 {
     bankLabel->setText (bankMenuName (bank), juce::dontSendNotification);

@@ -40,7 +40,10 @@ public:
     juce::PopupMenu buildBankMenu();
 
     /** The name the current sound is stored under (typed or stored). */
-    juce::String getProgramNameText() const { return programNameLabel->getText(); }
+    juce::String getProgramNameText() const { return browsing.getShownName(); }
+
+    /** The zoom control shows window size index, set elsewhere (the settings panel). */
+    void showWindowSize (int index);
 
     juce::File lastProgramFolder;
 
