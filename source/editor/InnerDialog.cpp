@@ -78,7 +78,7 @@ void InnerDialog::placeButtons (bool withCancel)
         okButton->setBounds ((w - 120) / 2, h - 50, 120, 40);
 }
 
-void InnerDialog::Show (const juce::String& title, const juce::String& message,
+void InnerDialog::show (const juce::String& title, const juce::String& message,
                         const juce::String& okTextWithTime, const juce::String& cancelText,
                         Callback callback)
 {

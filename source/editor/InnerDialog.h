@@ -23,7 +23,7 @@ public:
 
     using Callback = std::function<void (int result)>;
 
-    void Show (const juce::String& title, const juce::String& message,
+    void show (const juce::String& title, const juce::String& message,
                const juce::String& okText, const juce::String& cancelText,
                Callback callback = nullptr);
 

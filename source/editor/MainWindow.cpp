@@ -15,28 +15,24 @@ MainWindow::MainWindow (EditorConnection& c)
     setSize (baseWidth, baseHeight);
     tooltipWindow.setShowTips (connection.getSetting (setting::showTooltips) > 0);
 
-    contextMenu = std::make_unique<CContextMenu> (connection);
-    contextMenu->setBounds (0, 0, baseWidth, baseHeight);
-    addChildComponent (*contextMenu);
+    contextMenu = std::make_unique<ParameterContextMenu> (connection, *this);
 
-    mainSection = std::make_unique<MainSection> (connection, contextMenu.get());
-    mainSection->setBounds (0, 0, baseWidth, baseHeight);
-    addAndMakeVisible (*mainSection);
-    mainSection->onAboutRequest = [this] { showAbout(); };
-    mainSection->addMouseListener (&contextCall, true);
+    synthPanel = std::make_unique<SynthPanel> (connection, contextMenu.get());
+    synthPanel->setBounds (0, 0, baseWidth, baseHeight);
+    addAndMakeVisible (*synthPanel);
+    synthPanel->onAboutRequest = [this] { showAbout(); };
+    synthPanel->addMouseListener (&translationHint, true);
 
     addChildComponent (dialog);
     dialog.setLayout (600, 210, 150);
 
-    topSection = std::make_unique<TopSection> (connection, dialog);
-    topSection->setBounds (0, 704, baseWidth, 48);
-    addAndMakeVisible (*topSection);
-    topSection->onShowAbout = [this] { showAbout(); };
-    topSection->onShowCheatsheet = [this] { showCheatsheet(); };
-    topSection->onWindowSize = [this] (int index) { applyWindowSize (index); };
-    topSection->onShowProgramList = [this] (int bank, bool browse) { showProgramList (bank, browse); };
-    topSection->getProgramList = [this] () -> juce::Component* { return programList.get(); };
-    topSection->addMouseListener (&contextCall, true);
+    programBar = std::make_unique<ProgramBar> (connection, browsing, dialog);
+    programBar->setBounds (0, 704, baseWidth, 48);
+    addAndMakeVisible (*programBar);
+    programBar->onShowAbout = [this] { showAbout(); };
+    programBar->onShowCheatsheet = [this] { showCheatsheet(); };
+    programBar->onWindowSize = [this] (int index) { applyWindowSize (index); };
+    programBar->addMouseListener (&translationHint, true);
 
     addChildComponent (cheatsheet);
 
@@ -46,16 +42,19 @@ MainWindow::MainWindow (EditorConnection& c)
     settingsPanel->onSettingChanged = [this] (int index, int value) { onSettingChanged (index, value); };
     settingsPanel->onLoadMidiMap = [this] (const juce::File& f) { return connection.loadMidiMap (f); };
     settingsPanel->onSaveMidiMap = [this] (const juce::File& f) { return connection.saveMidiMap (f); };
-    topSection->onShowSettings = [this]
+    programBar->onShowSettings = [this]
     {
         tooltipWindow.dismissUntilMouseMoves();
         settingsPanel->open();
     };
 
-    createProgramList();
+    programList = std::make_unique<ProgramList> (connection, browsing, dialog);
+    programList->setBounds (0, 0, baseWidth, 700);
+    addChildComponent (*programList);
+    browsing.addListener (this);
 
     // A bank read from the bank menu opens on its page.
-    connection.setBankShownCallback ([this] (int bank) { showProgramList (bank, true); });
+    connection.setBankShownCallback ([this] (int bank) { browsing.bankShown (bank); });
 
     aboutScreen.setBounds (0, 0, getWidth(), getHeight());
     addChildComponent (aboutScreen);
@@ -72,10 +71,11 @@ MainWindow::~MainWindow()
     frameTicks = {};
     connection.getUserMessages().setPresenter (nullptr);
     connection.setBankShownCallback (nullptr);
-    if (mainSection != nullptr)
-        mainSection->removeMouseListener (&contextCall);
-    if (topSection != nullptr)
-        topSection->removeMouseListener (&contextCall);
+    browsing.removeListener (this);
+    if (synthPanel != nullptr)
+        synthPanel->removeMouseListener (&translationHint);
+    if (programBar != nullptr)
+        programBar->removeMouseListener (&translationHint);
 }
 
 float MainWindow::scaleFor (int index) noexcept
@@ -110,53 +110,23 @@ void MainWindow::onSettingChanged (int index, int value)
     if (index == setting::windowSize)
     {
         applyWindowSize (connection.getSetting (setting::windowSize));
-        if (topSection != nullptr)
-            topSection->getSizeSlider().setValue (connection.getSetting (setting::windowSize), juce::dontSendNotification);
+        if (programBar != nullptr)
+            programBar->showWindowSize (connection.getSetting (setting::windowSize));
     }
     else if (index == setting::showTooltips)
         tooltipWindow.setShowTips (value > 0);
 }
 
-void MainWindow::createProgramList()
-{
-    programList = std::make_unique<ProgramList> (connection, dialog);
-    programList->setBounds (0, 0, baseWidth, 700);
-    addChildComponent (*programList);
-    programList->onProgramChosen = [this] (int slot) { programChosen (slot); };
-    programList->onStore = [this] (int slot)
-    {
-        const auto name = topSection->getProgramNameText();
-        connection.storeProgram (slot, name);
-        topSection->programStored (name);
-    };
-    programList->onPaste = [this] (int slot)
-    {
-        connection.pasteProgram (slot);
-        topSection->refreshProgramDisplay ({});
-    };
-    programList->onSwap = [this] (int a, int b) { connection.swapPrograms (a, b); };
-    programList->onDelete = [this] (int slot) { connection.deleteProgram (slot); };
-    programList->onStoreCancelled = [this] { topSection->writeCancelled(); };
-}
-
-void MainWindow::showProgramList (int bank, bool browse)
+void MainWindow::listOpened (int, bool, int)
 {
     tooltipWindow.dismissUntilMouseMoves();
-    programList->openList (true, connection.getCurrentProgram(), bank, browse);
-}
-
-void MainWindow::programChosen (int slot)
-{
-    connection.selectProgram (slot);
-    topSection->refreshProgramDisplay ({});
-    topSection->showBank (connection.getCurrentBank());
 }
 
 void MainWindow::showAbout()
 {
     tooltipWindow.dismissUntilMouseMoves();
     aboutScreen.setBounds (0, 0, getWidth(), getHeight());
-    aboutScreen.Show();
+    aboutScreen.show();
 }
 
 void MainWindow::showCheatsheet()
@@ -185,11 +155,11 @@ void MainWindow::present (const UserMessages::Message& m)
             break;
 
         case Kind::programStored:
-            dialog.Show (m.title, m.text, "OK|2000", {});
+            dialog.show (m.title, m.text, "OK|2000", {});
             break;
 
         case Kind::dialog:
-            dialog.Show (m.title, m.text, m.firstButton, m.secondButton);
+            dialog.show (m.title, m.text, m.firstButton, m.secondButton);
             break;
     }
 }
@@ -211,9 +181,9 @@ void MainWindow::visibilityChanged() { updatePolling(); }
 bool MainWindow::keyPressed (const juce::KeyPress& key)
 {
     // Escape closes the program list wherever the keyboard focus is in the window.
-    if (key == juce::KeyPress (juce::KeyPress::escapeKey) && programList != nullptr && programList->isVisible())
+    if (key == juce::KeyPress (juce::KeyPress::escapeKey) && browsing.isListOpen())
     {
-        programList->openList (false, -1, -1, true);
+        browsing.closeList();
         return true;
     }
     return false;
@@ -222,8 +192,8 @@ void MainWindow::parentHierarchyChanged() { updatePolling(); }
 
 void MainWindow::updatePolling()
 {
-    if (mainSection != nullptr)
-        mainSection->updateFeed();
+    if (synthPanel != nullptr)
+        synthPanel->updateFeed();
 
     if (isShowing())
     {
@@ -258,14 +228,13 @@ void MainWindow::onFrame()
     if (pollCadence.isDue (now))
         refreshFromProcessor();
 
-    if (mainSection != nullptr)
-        mainSection->tick (now);
+    if (synthPanel != nullptr)
+        synthPanel->tick (now);
 }
 
 void MainWindow::refreshFromProcessor()
 {
-    if (topSection != nullptr)
-        topSection->followCurrentProgram();
+    browsing.follow();
 
     // Notes the processor released wholesale no longer hold their keys down.
     const auto released = connection.getNotesReleasedCount();
@@ -275,15 +244,12 @@ void MainWindow::refreshFromProcessor()
         connection.getKeyboardState().reset();
     }
 
-    if (topSection != nullptr)
-        topSection->showRestoredState();
-
     tooltipWindow.setWatching (isUnderMouse());
 
-    if (mainSection != nullptr)
+    if (synthPanel != nullptr)
     {
-        mainSection->getKeyboard().refreshKeys();
-        mainSection->wakeFeedIfSound();
+        synthPanel->getKeyboard().refreshKeys();
+        synthPanel->wakeFeedIfSound();
     }
 
     refreshControls();
@@ -294,8 +260,8 @@ void MainWindow::refreshFromProcessor()
 
 void MainWindow::refreshControls()
 {
-    if (mainSection != nullptr)
-        mainSection->pullParameters();
+    if (synthPanel != nullptr)
+        synthPanel->pullParameters();
 }
 
 } // namespace korvane

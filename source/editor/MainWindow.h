@@ -2,17 +2,18 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "CContextCall.h"
-#include "CContextMenu.h"
+#include "TranslationHint.h"
+#include "ParameterContextMenu.h"
 #include "Cheatsheet.h"
-#include "EditorTooltips.h"
+#include "EditorTooltipWindow.h"
 #include "FrameCadence.h"
 #include "InnerDialog.h"
-#include "MainSection.h"
+#include "SynthPanel.h"
+#include "ProgramBrowsing.h"
 #include "ProgramList.h"
-#include "QarnAboutScreen.h"
+#include "AboutScreen.h"
 #include "SettingsPanel.h"
-#include "TopSection.h"
+#include "ProgramBar.h"
 #include "processor/EditorConnection.h"
 
 namespace korvane
@@ -24,7 +25,7 @@ namespace korvane
     the controls follow automation, MIDI and program changes. The poll and the
     panel's scope feed run on the window's frame ticks, not on timers of their
     own, and rest while the window cannot be seen. */
-class MainWindow : public juce::Component
+class MainWindow : public juce::Component, private ProgramBrowsing::Listener
 {
 public:
     explicit MainWindow (EditorConnection& connection);
@@ -60,15 +61,16 @@ public:
     void parentHierarchyChanged() override;
 
     // The parts, for the window's owner and its checks.
-    myToolTipWindow& getTooltipWindow() noexcept { return tooltipWindow; }
+    EditorTooltipWindow& getTooltipWindow() noexcept { return tooltipWindow; }
     Cheatsheet& getCheatsheet() noexcept { return cheatsheet; }
-    MainSection* getMainSection() noexcept { return mainSection.get(); }
-    TopSection* getTopSection() noexcept { return topSection.get(); }
+    SynthPanel* getSynthPanel() noexcept { return synthPanel.get(); }
+    ProgramBar* getProgramBar() noexcept { return programBar.get(); }
     ProgramList* getProgramList() noexcept { return programList.get(); }
+    ProgramBrowsing& getProgramBrowsing() noexcept { return browsing; }
     SettingsPanel* getSettingsPanel() noexcept { return settingsPanel.get(); }
-    CContextMenu& getContextMenu() noexcept { return *contextMenu; }
+    ParameterContextMenu& getContextMenu() noexcept { return *contextMenu; }
     InnerDialog& getDialog() noexcept { return dialog; }
-    QarnAboutScreen& getAboutScreen() noexcept { return aboutScreen; }
+    AboutScreen& getAboutScreen() noexcept { return aboutScreen; }
 
     /** One refresh of the poll (every 50 ms). */
     void refreshFromProcessor();
@@ -77,21 +79,20 @@ private:
     void onFrame();
     bool isUnderMouse() const;
     void refreshControls();
-    void createProgramList();
-    void showProgramList (int bank, bool browse);
-    void programChosen (int slot);
+    void listOpened (int bank, bool storing, int currentSlot) override;
 
-    myToolTipWindow tooltipWindow;
+    EditorTooltipWindow tooltipWindow;
     Cheatsheet cheatsheet;
     EditorConnection& connection;
-    std::unique_ptr<CContextMenu> contextMenu; // outlives the controls it listens to
-    std::unique_ptr<TopSection> topSection;
-    std::unique_ptr<MainSection> mainSection;
+    ProgramBrowsing browsing { connection }; // before the bar and the list, which follow it
+    std::unique_ptr<ParameterContextMenu> contextMenu; // outlives the controls it listens to
+    std::unique_ptr<ProgramBar> programBar;
+    std::unique_ptr<SynthPanel> synthPanel;
     std::unique_ptr<SettingsPanel> settingsPanel;
     std::unique_ptr<ProgramList> programList;
     InnerDialog dialog;
-    QarnAboutScreen aboutScreen;
-    CContextCall contextCall;
+    AboutScreen aboutScreen;
+    TranslationHint translationHint;
     std::uint32_t notesReleasedSeen = 0;
     juce::VBlankAttachment frameTicks;
     FrameCadence pollCadence { pollIntervalMs };

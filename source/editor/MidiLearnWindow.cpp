@@ -17,11 +17,11 @@ MidiLearnWindow::MidiLearnWindow (const juce::String& name) : parameterName (nam
     statusLabel->setBounds (10, 80, width, 40);
     addAndMakeVisible (*statusLabel);
 
-    doneButton = std::make_unique<SquareButton> ("Done");
+    doneButton = std::make_unique<FlatButton> ("Done");
     doneButton->setBounds (40, height - 40, 120, 30);
     addAndMakeVisible (*doneButton);
 
-    abortButton = std::make_unique<SquareButton> ("Abort");
+    abortButton = std::make_unique<FlatButton> ("Abort");
     abortButton->setBounds (width - 160, height - 40, 120, 30);
     addAndMakeVisible (*abortButton);
 

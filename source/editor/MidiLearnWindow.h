@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "SquareButton.h"
+#include "FlatButton.h"
 
 namespace korvane
 {
@@ -29,8 +29,8 @@ public:
 
     /** The "Received CC # ..." line the window's owner writes while learning. */
     juce::Label& getStatusLabel() noexcept { return *statusLabel; }
-    SquareButton& getDoneButton() noexcept { return *doneButton; }
-    SquareButton& getAbortButton() noexcept { return *abortButton; }
+    FlatButton& getDoneButton() noexcept { return *doneButton; }
+    FlatButton& getAbortButton() noexcept { return *abortButton; }
 
     static constexpr int width = 400, height = 160;
 
@@ -41,7 +41,7 @@ public:
 private:
     bool keyPressed (const juce::KeyPress& key, juce::Component*) override;
 
-    std::unique_ptr<SquareButton> doneButton, abortButton;
+    std::unique_ptr<FlatButton> doneButton, abortButton;
     std::unique_ptr<juce::Label> messageLabel, statusLabel;
     juce::ComponentDragger dragger;
     const juce::String parameterName;

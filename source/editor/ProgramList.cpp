@@ -8,8 +8,8 @@ namespace korvane
 
 static const char* const entryPrefix = "Entry_";
 
-ProgramList::ProgramList (EditorConnection& c, InnerDialog& d)
-    : connection (c), dialog (d),
+ProgramList::ProgramList (EditorConnection& c, ProgramBrowsing& b, InnerDialog& d)
+    : connection (c), browsing (b), dialog (d),
       honeycomb (getSkinImage (SkinImage::honeycombTile)),
       bin (getSkinImage (SkinImage::deleteTarget)),
       padlockOpen (getSkinImage (SkinImage::padlockOpen)),
@@ -17,10 +17,12 @@ ProgramList::ProgramList (EditorConnection& c, InnerDialog& d)
 {
     setWantsKeyboardFocus (true);
     addKeyListener (this);
+    browsing.addListener (this);
 }
 
 ProgramList::~ProgramList()
 {
+    browsing.removeListener (this);
     removeKeyListener (this);
 }
 
@@ -41,26 +43,8 @@ juce::String ProgramList::describe (int slot) const
     return juce::String (slot) + " [" + connection.getBankProgramName (slot) + "]";
 }
 
-void ProgramList::openList (bool show, int current, int bank, bool browse)
+void ProgramList::listOpened (int bank, bool, int)
 {
-    if (! show)
-    {
-        // Hidden at once: a fading copy would stand in front of the window for a
-        // moment and take the clicks meant for what lies under it.
-        if (isVisible())
-        {
-            juce::Desktop::getInstance().getAnimator().cancelAnimation (this, true);
-            setVisible (false);
-        }
-        return;
-    }
-
-    // Browsing instead of choosing a slot to store into also cancels WRITE.
-    if (! browseMode && browse && isVisible() && onStoreCancelled)
-        onStoreCancelled();
-
-    browseMode = browse;
-    shownBank = bank;
     repaint();
 
     if (bank >= 0 && bank < numBanks)
@@ -71,9 +55,6 @@ void ProgramList::openList (bool show, int current, int bank, bool browse)
         listTitle = "PROGRAM LIST : " + name + (user ? " : Your Presets" : " : Factory Presets");
     }
 
-    if (current >= 0)
-        currentIndex = current;
-
     rebuildEntries();
     juce::Desktop::getInstance().getAnimator().fadeIn (this, 150);
     toFront (false);
@@ -81,20 +62,22 @@ void ProgramList::openList (bool show, int current, int bank, bool browse)
         grabKeyboardFocus();
 }
 
-void ProgramList::visibilityChanged()
+void ProgramList::listClosed()
 {
-    // Closed by any route while waiting for a slot to store into: WRITE was cancelled.
-    if (! isVisible() && ! browseMode)
+    // Hidden at once: a fading copy would stand in front of the window for a
+    // moment and take the clicks meant for what lies under it.
+    if (isVisible())
     {
-        browseMode = true;
-        if (onStoreCancelled)
-            onStoreCancelled();
+        juce::Desktop::getInstance().getAnimator().cancelAnimation (this, true);
+        setVisible (false);
     }
 }
 
-void ProgramList::close()
+void ProgramList::visibilityChanged()
 {
-    openList (false, -1, -1, true);
+    // Hidden by any other route: the browsing closes the list too (and cancels a waiting WRITE).
+    if (! isVisible() && browsing.isListOpen())
+        browsing.closeList();
 }
 
 void ProgramList::rebuildEntries()
@@ -114,7 +97,7 @@ void ProgramList::rebuildEntries()
         entry->setBounds (listArea.getX() + (cellWidth + 2) * column + 2,
                           listArea.getY() + 34 + (cellHeight + 4) * row, cellWidth, cellHeight);
 
-        const bool current = t == currentIndex;
+        const bool current = t == browsing.getCurrentSlot();
         entry->setColour (juce::Label::backgroundColourId,
                           juce::Colour (current ? 0xff918b43 : (column % 2 == 0 ? 0xff47432c : 0xff2b291b)));
         if (name.indexOfWholeWord ("Init") >= 0)
@@ -153,8 +136,7 @@ void ProgramList::entryMenuChosen (int slot, int item)
     else if (item == pasteItem && connection.hasCopiedProgram()) // nothing copied: nothing to write
     {
         juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Warning", "Paste and save Bank");
-        if (onPaste)
-            onPaste (slot);
+        browsing.paste (slot);
         rebuildEntries();
     }
 }
@@ -179,7 +161,7 @@ void ProgramList::mouseDown (const juce::MouseEvent& e)
 
 void ProgramList::mouseDrag (const juce::MouseEvent& e)
 {
-    if (shownBank == userBank && slotOf (e.eventComponent) >= 0 && ! e.mods.isPopupMenu())
+    if (browsing.getPageBank() == userBank && slotOf (e.eventComponent) >= 0 && ! e.mods.isPopupMenu())
         dragger.dragComponent (e.eventComponent, e, nullptr);
 }
 
@@ -206,12 +188,9 @@ void ProgramList::mouseUp (const juce::MouseEvent& e)
     else if (slotUnderMouse >= 0)
     {
         dropTarget = slotUnderMouse;
-        if (! browseMode)
+        if (browsing.isStoring())
         {
-            browseMode = true; // stored: not a cancelled WRITE
-            if (onStore)
-                onStore (slotUnderMouse);
-            close();
+            browsing.slotClicked (slotUnderMouse);
             return;
         }
     }
@@ -220,37 +199,35 @@ void ProgramList::mouseUp (const juce::MouseEvent& e)
 
     if (d == -2)
     {
-        if (onDelete == nullptr || shownBank != userBank)
+        if (browsing.getPageBank() != userBank)
             return;
 
         juce::Component::SafePointer<ProgramList> self (this);
-        dialog.Show ("DELETE!?", "Are you sure you want to delete this?\n\nSource: " + describe (s), "YES", "NO",
+        dialog.show ("DELETE!?", "Are you sure you want to delete this?\n\nSource: " + describe (s), "YES", "NO",
                      [self, s] (int result)
                      {
                          if (self == nullptr)
                              return;
                          if (result != 0)
-                             self->onDelete (s);
+                             self->browsing.remove (s);
                          self->rebuildEntries();
                      });
     }
     else if (d < 0)
     {
-        close();
+        browsing.closeList();
     }
     else if (s < 0 || d == s)
     {
-        if (onProgramChosen)
-            onProgramChosen (d);
-        close();
+        browsing.slotClicked (d);
     }
     else
     {
-        if (onSwap == nullptr || shownBank != userBank)
+        if (browsing.getPageBank() != userBank)
             return;
 
         juce::Component::SafePointer<ProgramList> self (this);
-        dialog.Show ("SWAP PROGRAMS?",
+        dialog.show ("SWAP PROGRAMS?",
                      "Are you sure you want to swap these programs?\n\nSource: " + describe (s) + "\nDestination: " + describe (d),
                      "YES", "NO",
                      [self, s, d] (int result)
@@ -258,7 +235,7 @@ void ProgramList::mouseUp (const juce::MouseEvent& e)
                          if (self == nullptr)
                              return;
                          if (result != 0)
-                             self->onSwap (s, d);
+                             self->browsing.swap (s, d);
                          self->dragSource = self->dropTarget = -1;
                          self->rebuildEntries();
                      });
@@ -272,10 +249,10 @@ bool ProgramList::keyPressed (const juce::KeyPress& key, juce::Component*)
     if (key.getKeyCode() == juce::KeyPress::escapeKey
         && ! (mods.isShiftDown() || mods.isCtrlDown() || mods.isAltDown() || mods.isCommandDown()))
     {
-        close();
+        browsing.closeList();
     }
-    else if (key == juce::KeyPress ('c', juce::ModifierKeys::commandModifier, 0) && currentIndex >= 0)
-        connection.copyProgram (currentIndex); // Ctrl+C copies the current program's entry
+    else if (key == juce::KeyPress ('c', juce::ModifierKeys::commandModifier, 0))
+        connection.copyProgram (browsing.getCurrentSlot()); // Ctrl+C copies the current program's entry
 
     return false;
 }
@@ -308,11 +285,11 @@ void ProgramList::paint (juce::Graphics& g)
     g.setFont (24.0f);
     g.drawFittedText (listTitle, listArea.withHeight (30), juce::Justification::centred, 1);
 
-    g.drawImage (shownBank == userBank ? padlockOpen : padlockClosed, { 26.0f, (float) listArea.getY(), 32.0f, 28.0f });
+    g.drawImage (browsing.getPageBank() == userBank ? padlockOpen : padlockClosed, { 26.0f, (float) listArea.getY(), 32.0f, 28.0f });
 
     const juce::Rectangle<int> hint (90, h - 90, w - 180, 30);
     g.setFont (19.0f);
-    if (shownBank == userBank)
+    if (browsing.getPageBank() == userBank)
     {
         g.setColour (juce::Colours::white);
         g.drawFittedText ("[Only in this 'USER Sounds' page you can drag and swap or delete any of the programs. "

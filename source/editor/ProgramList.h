@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "InnerDialog.h"
+#include "ProgramBrowsing.h"
 #include "processor/EditorConnection.h"
 
 namespace korvane
@@ -15,22 +16,14 @@ namespace korvane
 /** All 128 programs of the bank in memory at once. A click chooses a program
     (browse mode) or the user-bank slot WRITE stores into (store mode); on the user
     bank's page an entry dragged onto another swaps them and one dropped on the
-    bin is deleted, each after a question. A right click offers Copy and Paste. */
-class ProgramList : public juce::Component, private juce::KeyListener
+    bin is deleted, each after a question. A right click offers Copy and Paste.
+    It opens, turns its page and closes as the program browsing tells it. */
+class ProgramList : public juce::Component, private juce::KeyListener, private ProgramBrowsing::Listener
 {
 public:
-    ProgramList (EditorConnection& connection, InnerDialog& dialog);
+    ProgramList (EditorConnection& connection, ProgramBrowsing& browsing, InnerDialog& dialog);
     ~ProgramList() override;
 
-    std::function<void (int slot)> onProgramChosen;
-    std::function<void (int slot)> onStore;
-    std::function<void (int slot)> onPaste;
-    std::function<void (int a, int b)> onSwap;
-    std::function<void (int slot)> onDelete;
-    std::function<void()> onStoreCancelled;
-
-    /** Opens the list on bank (browse or store mode), or closes it when show is false. */
-    void openList (bool show, int current, int bank, bool browse);
     void rebuildEntries();
 
     void paint (juce::Graphics& g) override;
@@ -44,14 +37,15 @@ public:
     const juce::String& getTitle() const noexcept { return listTitle; }
     juce::Colour getTitleColour() const noexcept { return titleColour; }
     juce::Rectangle<int> getDeleteArea() const noexcept { return deleteArea; }
-    bool isBrowsing() const noexcept { return browseMode; }
-    int getShownBank() const noexcept { return shownBank; }
+    bool isBrowsing() const noexcept { return ! browsing.isStoring(); }
+    int getShownBank() const noexcept { return browsing.getPageBank(); }
 
     static constexpr int userBank = 7;
 
 private:
     bool keyPressed (const juce::KeyPress& key, juce::Component* origin) override;
-    void close();
+    void listOpened (int bank, bool storing, int currentSlot) override;
+    void listClosed() override;
     void showEntryMenu (int slot);
 
 public:
@@ -65,16 +59,14 @@ private:
     juce::String describe (int slot) const;
 
     EditorConnection& connection;
+    ProgramBrowsing& browsing;
     InnerDialog& dialog;
     std::vector<std::unique_ptr<juce::Label>> entries;
     const juce::Rectangle<int> listArea { 24, 98, 1017, 504 };
     const int cellWidth = 124, cellHeight = 25;
-    int currentIndex = -1;
     juce::ComponentDragger dragger;
     int dragSource = -1, dropTarget = -1;
     juce::String listTitle { "PROGRAM LIST" };
-    bool browseMode = true;
-    int shownBank = -1;
     juce::Rectangle<int> deleteArea;
     juce::Colour titleColour { 0xffbbaa00 };
     juce::Image honeycomb, bin, padlockOpen, padlockClosed;

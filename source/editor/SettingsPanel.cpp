@@ -1,7 +1,7 @@
 #include "SettingsPanel.h"
 
 #include "MidiMapDialogs.h"
-#include "QarnRockerSwitch.h"
+#include "RockerSwitch.h"
 #include "library/GlobalSettings.h"
 
 namespace korvane
@@ -35,7 +35,7 @@ SettingsPanel::SettingsPanel (EditorConnection& c) : connection (c)
     int x = contentArea.getX() + 90;
     for (const auto& info : infos)
     {
-        auto button = std::make_unique<SquareButton> (info.text);
+        auto button = std::make_unique<FlatButton> (info.text);
         button->setButtonText (info.text);
         button->setBounds (x, contentArea.getBottom() - 35, 120, 25);
         button->onClick = [this, action = info.action] { (this->*action)(); };
@@ -73,7 +73,7 @@ void SettingsPanel::BuildSettings()
         std::unique_ptr<juce::Component> control;
         if (row.maxValue == 1)
         {
-            auto rocker = std::make_unique<QarnRockerSwitch>();
+            auto rocker = std::make_unique<RockerSwitch>();
             rocker->offText = "OFF";
             rocker->onText = "ON";
             rocker->setToggleState (value > 0, juce::dontSendNotification);
@@ -120,7 +120,7 @@ void SettingsPanel::BuildSettings()
     }
 }
 
-SquareButton* SettingsPanel::getButton (const juce::String& text) const
+FlatButton* SettingsPanel::getButton (const juce::String& text) const
 {
     for (auto& b : buttons)
         if (b->getButtonText() == text)

@@ -8,7 +8,7 @@
 
 #include "FileChoosing.h"
 #include "MidiTable.h"
-#include "SquareButton.h"
+#include "FlatButton.h"
 #include "TuningRow.h"
 #include "processor/EditorConnection.h"
 
@@ -53,7 +53,7 @@ public:
     MidiTable& getTable() noexcept { return table; }
     TuningRow& getTuningRow() noexcept { return tuningRow; }
     juce::Component* getSettingControl (int index) const { return settingControls[(size_t) index].get(); }
-    SquareButton* getButton (const juce::String& text) const;
+    FlatButton* getButton (const juce::String& text) const;
 
     const juce::Rectangle<int> contentArea { 40, 80, 985, 540 };
 
@@ -68,7 +68,7 @@ private:
     std::vector<std::unique_ptr<juce::Label>> settingLabels;
     std::vector<std::unique_ptr<juce::Component>> settingControls;
     MidiTable table;
-    std::vector<std::unique_ptr<SquareButton>> buttons;
+    std::vector<std::unique_ptr<FlatButton>> buttons;
     FileChoosing fileChooser;
     TuningRow tuningRow { connection };
 

@@ -16,7 +16,7 @@ TuningRow::TuningRow (EditorConnection& c) : connection (c)
 
     for (size_t i = 0; i < buttons.size(); ++i)
     {
-        buttons[i] = std::make_unique<SquareButton> (infos[i].text);
+        buttons[i] = std::make_unique<FlatButton> (infos[i].text);
         buttons[i]->setButtonText (infos[i].text);
         buttons[i]->onClick = [this, action = infos[i].action] { (this->*action)(); };
         addAndMakeVisible (*buttons[i]);

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "FileChoosing.h"
-#include "SquareButton.h"
+#include "FlatButton.h"
 #include "processor/EditorConnection.h"
 
 namespace korvane
@@ -29,7 +29,7 @@ public:
     void loadMapping();
     void backToEqualSteps();
 
-    SquareButton& getButton (int index) noexcept   { return *buttons[(size_t) index]; }
+    FlatButton& getButton (int index) noexcept   { return *buttons[(size_t) index]; }
     const juce::Label& getDescription() const noexcept { return description; }
 
     void resized() override;
@@ -39,7 +39,7 @@ private:
 
     EditorConnection& connection;
     juce::Label title { "lblTuning", "Tuning" }, description;
-    std::array<std::unique_ptr<SquareButton>, 3> buttons;
+    std::array<std::unique_ptr<FlatButton>, 3> buttons;
     FileChoosing fileChooser;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TuningRow)

@@ -33,13 +33,9 @@ void EditorConnection::setParameterValue (int index, float normalised)
     if (! isParameter (index))
         return;
 
-    auto& parameter = processor.getQarnParameter (index);
-    parameter.setValueNotifyingHost (normalised);
-
-    // Never waits: while a block runs, that block or the next applies the value.
-    const juce::ScopedTryLock lock (processor.processLock);
-    if (lock.isLocked() && ! processor.isEngineRebuilding())
-        processor.getEngine().setParameter (index, parameter.getIntValue());
+    // The next block hands the value to the engine, as it does the host's: a
+    // write to the engine from here sounded no different, block for block.
+    processor.getQarnParameter (index).setValueNotifyingHost (normalised);
 }
 
 int EditorConnection::getParameterMaximum (int index) const noexcept

@@ -32,9 +32,8 @@ public:
     float getParameterDefaultValue (int index) const noexcept;
 
     /** A move of parameter index from the window: the host is told of the value and
-        of the gesture around it, so it records the move as automation. The engine
-        takes the value at once unless a block is running, which applies it anyway:
-        the audio thread never waits for the window. */
+        of the gesture around it, so it records the move as automation. Like a
+        host's change, the value reaches the engine at the start of the next block. */
     void beginParameterGesture (int index);
     void setParameterValue (int index, float normalised);
     void endParameterGesture (int index);

@@ -46,44 +46,48 @@ juce::String delayTime (int v, float, bool)
 juce::String lfoRate (int v, float, bool synced) { return lfoRateText (v, synced); }
 
 const ParameterPresentation rows[] = {
-    { plainNumber }, // volume
-    { plainNumber }, // vol1
-    { waveName },    // waveform1
-    { pulseWidth },  // pw1
-    { footage },     // range1
-    { plainNumber }, // vol2
-    { waveName },    // waveform2
-    { plainNumber }, // fine2
-    { footage },     // range2
-    { cents },       // masterpitch
-    { plainNumber }, // noise
-    { plainNumber }, // attack1
-    { plainNumber }, // sustain1
-    { plainNumber }, // decay1
-    { plainNumber }, // attack2
-    { plainNumber }, // decay2
-    { delayTime },   // delay2
-    { plainNumber }, // filtermod
-    { plainNumber }, // filterfreq
-    { plainNumber }, // filterrez
-    { plainNumber }, // filtertype
-    { lfoRate },     // lforate
-    { plainNumber }, // lfowave
-    { plainNumber }, // lfopitch
-    { plainNumber }, // lfofilter
-    { plainNumber }, // glide
-    { plainNumber }, // glideauto
-    { plainNumber }, // maxvoices
-    { plainNumber }, // voltype
-    { plainNumber }, // pitchbend
-    { plainNumber }, // prsneq
-    { plainNumber }, // velocity
-    { plainNumber }, // filtervelo
-    { plainNumber }, // filtersmooth
-    { qualityName }, // quality
-    { plainNumber }, // filterkt
-    { plainNumber }, // synclfo
-    { plainNumber }, // boost
+    { plainNumber, "Master gain" }, // volume
+    { plainNumber, "Oscillator 1 Gain" }, // vol1
+    { waveName, "Choose waveshape or set Off" }, // waveform1
+    { pulseWidth, "Pulse Width of Square Wave Osc1" }, // pw1
+    { footage, "Octave Osc1" }, // range1
+    { plainNumber, "Oscillator 2 Gain" }, // vol2
+    { waveName, "Choose waveshape or set Off" }, // waveform2
+    { plainNumber, "Oscillator 2 Detune" }, // fine2
+    { footage, "Octave Osc2" }, // range2
+    { cents, "Master Tuning" }, // masterpitch
+    { plainNumber, "Noise Gain" }, // noise
+    { plainNumber, "Attack time for Envelope 1, max 10 seconds" }, // attack1
+    { plainNumber, "Sustain level for Envelope 1" }, // sustain1
+    { plainNumber, "Decay and Release time for Envelope 1, max 10 seconds" }, // decay1
+    { plainNumber, "Attack time for Envelope 2, max 10 seconds" }, // attack2
+    { plainNumber, "Decay and Release time for Envelope 2, max 10 seconds" }, // decay2
+    // delay2
+    { delayTime,
+      "Delay time for Envelope 2, when at absolute zero the envelope is in repeat mode. "
+      "You can click the the small led button to turn repeat off, still keeping almost "
+      "zero delay." },
+    { plainNumber, "Depth of Filter Modulation by Envelope 2" }, // filtermod
+    { plainNumber, "Cutoff Freq. of Filter" }, // filterfreq
+    { plainNumber, "Resonance of Filter" }, // filterrez
+    { plainNumber, "Select the Filter Mode: LP/BP/HP" }, // filtertype
+    { lfoRate, "Set LFO rate" }, // lforate
+    { plainNumber, "Select LFO waveshape : \"SYNC\" is the Sample&Hold mode" }, // lfowave
+    { plainNumber, "Depth of Pitch Modulation by LFO" }, // lfopitch
+    { plainNumber, "Depth of Filter Modulation by LFO" }, // lfofilter
+    { plainNumber, "Glide Time: also it turns voices to 1 (monophonic)" }, // glide
+    { plainNumber, "Keyboard Glide Mode" }, // glideauto
+    { plainNumber, "Maximum voices, only when Glide knob is at zero" }, // maxvoices
+    { plainNumber, "\"Weird Echo\" Amount" }, // voltype
+    { plainNumber, nullptr }, // pitchbend
+    { plainNumber, "Presence EQ, cleans lows and boosts highs" }, // prsneq
+    { plainNumber, "MIDI Velocity: Sensivity for Volume" }, // velocity
+    { plainNumber, "MIDI Velocity: Sensivity for Filter Frequency" }, // filtervelo
+    { plainNumber, "Smooth the Filter Modulations, lagging the FREQ. parameter" }, // filtersmooth
+    { qualityName, "Select Filter Type" }, // quality
+    { plainNumber, "Filter Keytracking by MIDI note number" }, // filterkt
+    { plainNumber, "Set LFO rate to fractions of host BPM, LFO resets on note on" }, // synclfo
+    { plainNumber, "Turn on the speaker equalization/saturation" }, // boost
 };
 static_assert (std::size (rows) == (size_t) numParameters);
 } // namespace

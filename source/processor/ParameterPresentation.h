@@ -7,12 +7,17 @@
 namespace korvane
 {
 
-/** What a parameter's value looks like to the user, beside its row of the
-    parameter table: the window's labels and the host's value texts both show it. */
+/** How a parameter shows itself to the user, beside its row of the parameter
+    table: the window's labels and the host's value texts both show its value
+    text, and the window's tooltips and context menu its help text. A value text
+    carries its unit ("ms", "cents", "%"), so the host is given no separate label. */
 struct ParameterPresentation
 {
     /** The text of integer value v (normalised n); lfoSynced tells the LFO rate's mode. */
     juce::String (*valueText) (int v, float n, bool lfoSynced);
+
+    /** What the control does; nullptr where the control's name says it all. */
+    const char* helpText;
 };
 
 /** One row per parameter, in the table's order. */

@@ -24,8 +24,8 @@ protected:
         EditorFixture::TearDown();
     }
 
-    CContextMenu& menu() { return window().getContextMenu(); }
-    juce::Component& control (int index) { return *window().getMainSection()->getControl (index); }
+    ParameterContextMenu& menu() { return window().getContextMenu(); }
+    juce::Component& control (int index) { return *window().getSynthPanel()->getControl (index); }
 
     /** Dismisses the menu a click opened; false when none was open. */
     bool dismissMenu()
@@ -115,7 +115,7 @@ TEST_F (ParameterMenu, OnlyPopupClicksOnParameterControlsOpenItAndTheyMoveNothin
     EXPECT_EQ (processor->midiMap.getMapping (param::glide), MidiMap::defaultMapping (param::glide));
 
     // The lamps carry no parameter id.
-    clickCentre (window().getMainSection()->getLamp (0), {}, true);
+    clickCentre (window().getSynthPanel()->getLamp (0), {}, true);
     EXPECT_FALSE (dismissMenu());
 }
 
@@ -173,9 +173,9 @@ TEST_F (ParameterMenu, ItemsShowTheBindingAsItWasWhenBuilt)
     for (juce::PopupMenu::MenuItemIterator it (built); it.next();)
     {
         const auto& item = it.getItem();
-        if (item.itemID == CContextMenu::startLearn || item.itemID >= CContextMenu::unassignThis)
+        if (item.itemID == ParameterContextMenu::startLearn || item.itemID >= ParameterContextMenu::unassignThis)
         {
-            EXPECT_EQ (item.colour, juce::Colour (item.itemID == CContextMenu::startLearn ? 0xffee1100 : 0xff999900)) << item.text;
+            EXPECT_EQ (item.colour, juce::Colour (item.itemID == ParameterContextMenu::startLearn ? 0xffee1100 : 0xff999900)) << item.text;
         }
     }
 }
@@ -193,7 +193,7 @@ TEST_F (ParameterMenu, StepperEditsAreWrittenOnlyWhenTheMenuIsDismissed)
 
     // Choosing an item drops the edits: "NO" leaves the binding as it was.
     const MidiMapping edited { 9, 4, 0, 127 };
-    menu().menuFinished (param::glide, CContextMenu::unassignThis, edited);
+    menu().menuFinished (param::glide, ParameterContextMenu::unassignThis, edited);
     answer (0);
     EXPECT_EQ (processor->midiMap.getMapping (param::glide), (MidiMapping { 7, 2, before.min, before.max }));
 }
@@ -202,10 +202,10 @@ TEST_F (ParameterMenu, ResetsAskFirstAndActOnYes)
 {
     struct Case { int item; const char* title; int index; MidiMapping afterYes; };
     const Case cases[] = {
-        { CContextMenu::unassignThis, "Reset parameter?", param::glide, MidiMap::unassigned },
-        { CContextMenu::defaultThis, "Assign default values?", param::lforate, MidiMap::defaultMapping (param::lforate) },
-        { CContextMenu::unassignAll, "Reset whole map?", param::lforate, MidiMap::unassigned },
-        { CContextMenu::defaultAll, "Revert to default?", param::lforate, MidiMap::defaultMapping (param::lforate) },
+        { ParameterContextMenu::unassignThis, "Reset parameter?", param::glide, MidiMap::unassigned },
+        { ParameterContextMenu::defaultThis, "Assign default values?", param::lforate, MidiMap::defaultMapping (param::lforate) },
+        { ParameterContextMenu::unassignAll, "Reset whole map?", param::lforate, MidiMap::unassigned },
+        { ParameterContextMenu::defaultAll, "Revert to default?", param::lforate, MidiMap::defaultMapping (param::lforate) },
     };
 
     for (const auto& c : cases)
@@ -240,7 +240,7 @@ TEST_F (ParameterMenu, MapFilesGoThroughTheChooserAndABadOneSaysOuch)
     });
 
     processor->midiMap.setController (param::noise, 33);
-    menu().menuFinished (param::noise, CContextMenu::saveMap, {});
+    menu().menuFinished (param::noise, ParameterContextMenu::saveMap, {});
     ASSERT_EQ (requests.size(), 1u);
     EXPECT_TRUE (requests[0].save);
     EXPECT_FALSE (requests[0].native);
@@ -249,7 +249,7 @@ TEST_F (ParameterMenu, MapFilesGoThroughTheChooserAndABadOneSaysOuch)
     EXPECT_TRUE (chosen.existsAsFile());
 
     processor->midiMap.setController (param::noise, 44);
-    menu().menuFinished (param::noise, CContextMenu::loadMap, {});
+    menu().menuFinished (param::noise, ParameterContextMenu::loadMap, {});
     EXPECT_EQ (requests.back().title, "Open file...");
     EXPECT_EQ (findAlert(), nullptr);
     EXPECT_EQ (processor->midiMap.getMapping (param::noise).controller, 33);
@@ -257,7 +257,7 @@ TEST_F (ParameterMenu, MapFilesGoThroughTheChooserAndABadOneSaysOuch)
     chosen = folder.getChildFile ("bad.xml");
     chosen.replaceWithText ("<NOTAMAP/>");
     processor->midiMap.setController (param::noise, 55);
-    menu().menuFinished (param::noise, CContextMenu::loadMap, {});
+    menu().menuFinished (param::noise, ParameterContextMenu::loadMap, {});
     auto* alert = findAlert();
     ASSERT_NE (alert, nullptr);
     EXPECT_EQ (alert->getName(), "MIDI Map");
@@ -265,7 +265,7 @@ TEST_F (ParameterMenu, MapFilesGoThroughTheChooserAndABadOneSaysOuch)
     EXPECT_EQ (processor->midiMap.getMapping (param::noise).controller, 55);
 
     chosen = juce::File(); // cancelled
-    menu().menuFinished (param::noise, CContextMenu::loadMap, {});
+    menu().menuFinished (param::noise, ParameterContextMenu::loadMap, {});
     EXPECT_EQ (findAlert(), nullptr);
     folder.deleteRecursively();
 }
@@ -275,7 +275,7 @@ TEST_F (ParameterMenu, LearnShowsWhatArrivesAndDoneKeepsAbortAndEscapeRestore)
     const MidiMapping before { 5, 2, 10, 90 };
     processor->midiMap.setMapping (param::glide, before);
 
-    menu().menuFinished (param::glide, CContextMenu::startLearn, {});
+    menu().menuFinished (param::glide, ParameterContextMenu::startLearn, {});
     pumpMessages (250);
     auto* first = &learnWindow();
     EXPECT_TRUE (first->isVisible());
@@ -292,7 +292,7 @@ TEST_F (ParameterMenu, LearnShowsWhatArrivesAndDoneKeepsAbortAndEscapeRestore)
     EXPECT_EQ (first->getStatusLabel().getText(), "Received CC # 20 on Channel 3");
 
     // The rest of the editor waits while the window is up.
-    EXPECT_TRUE (window().getMainSection()->isCurrentlyBlockedByAnotherModalComponent());
+    EXPECT_TRUE (window().getSynthPanel()->isCurrentlyBlockedByAnotherModalComponent());
 
     clickCentre (first->getDoneButton());
     EXPECT_FALSE (first->isVisible());
@@ -308,7 +308,7 @@ TEST_F (ParameterMenu, LearnShowsWhatArrivesAndDoneKeepsAbortAndEscapeRestore)
     EXPECT_FLOAT_EQ ((float) glide.getValue(), processor->getQarnParameter (param::glide).getValue());
 
     // A new learn replaces the window; Abort restores.
-    menu().menuFinished (param::glide, CContextMenu::startLearn, {});
+    menu().menuFinished (param::glide, ParameterContextMenu::startLearn, {});
     pumpMessages (200);
     juce::Component::SafePointer<MidiLearnWindow> second (&learnWindow());
     EXPECT_NE (second.getComponent(), first);
@@ -318,7 +318,7 @@ TEST_F (ParameterMenu, LearnShowsWhatArrivesAndDoneKeepsAbortAndEscapeRestore)
     EXPECT_EQ (processor->midiMap.getLearnTarget(), -1);
 
     // Escape aborts too.
-    menu().menuFinished (param::glide, CContextMenu::startLearn, {});
+    menu().menuFinished (param::glide, ParameterContextMenu::startLearn, {});
     pumpMessages (200);
     EXPECT_EQ (second.getComponent(), nullptr) << "the earlier window is gone";
     sendController (22, 5);
@@ -331,7 +331,7 @@ TEST_F (ParameterMenu, LearnShowsWhatArrivesAndDoneKeepsAbortAndEscapeRestore)
 TEST_F (ParameterMenu, ClosingTheEditorWhileLearningAborts)
 {
     processor->midiMap.setMapping (param::noise, { 5, 2, 0, 127 });
-    menu().menuFinished (param::noise, CContextMenu::startLearn, {});
+    menu().menuFinished (param::noise, ParameterContextMenu::startLearn, {});
     pumpMessages (200);
     sendController (30, 1);
     EXPECT_EQ (processor->midiMap.getMapping (param::noise).controller, 30);
@@ -348,7 +348,7 @@ namespace korvane::test
 
 TEST_F (ParameterMenu, WhatIsLearntIsThereInTheNextInstance)
 {
-    menu().menuFinished (param::filterfreq, CContextMenu::startLearn, {});
+    menu().menuFinished (param::filterfreq, ParameterContextMenu::startLearn, {});
     pumpMessages (200);
     sendController (74, 2);
     clickCentre (learnWindow().getDoneButton());

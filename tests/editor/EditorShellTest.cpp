@@ -51,7 +51,7 @@ TEST_F (EditorShell, ASizeChangeRescalesTheOpenWindow)
 TEST_F (EditorShell, PollMovesControlsToParameterValuesWithoutNotifyingTheHost)
 {
     openEditor();
-    auto& panel = *window().getMainSection();
+    auto& panel = *window().getSynthPanel();
     auto* knob = dynamic_cast<juce::Slider*> (panel.getControl (param::filterfreq));
     auto* toggle = dynamic_cast<juce::Button*> (panel.getControl (param::filtersmooth));
     ASSERT_NE (knob, nullptr);
@@ -79,7 +79,7 @@ TEST_F (EditorShell, PollMovesControlsToParameterValuesWithoutNotifyingTheHost)
 TEST_F (EditorShell, PollAndFeedStopWhileTheWindowIsHidden)
 {
     openEditor();
-    auto& panel = *window().getMainSection();
+    auto& panel = *window().getSynthPanel();
     auto* knob = dynamic_cast<juce::Slider*> (panel.getControl (param::volume));
     ASSERT_NE (knob, nullptr);
 
@@ -99,8 +99,8 @@ TEST_F (EditorShell, PollAndFeedStopWhileTheWindowIsHidden)
 TEST_F (EditorShell, TheScopeFeedRestsWhileNothingPlaysAndWakesForSound)
 {
     openEditor();
-    auto& panel = *window().getMainSection();
-    pumpMessages (15 * MainSection::feedIntervalMs); // its quiet ticks after opening
+    auto& panel = *window().getSynthPanel();
+    pumpMessages (15 * SynthPanel::feedIntervalMs); // its quiet ticks after opening
     EXPECT_FALSE (panel.isFeeding());
 
     processor->prepareToPlay (44100.0, 512);
@@ -142,7 +142,7 @@ TEST_F (EditorShell, CheatsheetTakesItsShareOfTheWindowAndAClickHidesIt)
 TEST_F (EditorShell, ALogoClickOpensTheAboutScreenWhichIgnoresClicksWhileSliding)
 {
     openEditor();
-    auto& panel = *window().getMainSection();
+    auto& panel = *window().getSynthPanel();
     auto& about = window().getAboutScreen();
 
     click (panel, { 300.0f, 80.0f }); // outside the logo
@@ -154,13 +154,13 @@ TEST_F (EditorShell, ALogoClickOpensTheAboutScreenWhichIgnoresClicksWhileSliding
     EXPECT_TRUE (about.getVersionLabel().getText().contains ("Version: 3.1.0 - build date: "));
 
     clickCentre (about); // still sliding in: ignored
-    pumpMessages (QarnAboutScreen::slideMs + 300);
+    pumpMessages (AboutScreen::slideMs + 300);
     EXPECT_TRUE (about.isVisible());
     EXPECT_FALSE (about.isSliding());
 
     clickCentre (about);
     EXPECT_TRUE (about.isSliding());
-    pumpMessages (QarnAboutScreen::slideMs + 300);
+    pumpMessages (AboutScreen::slideMs + 300);
     EXPECT_FALSE (about.isVisible());
 }
 

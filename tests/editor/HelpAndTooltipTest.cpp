@@ -19,6 +19,8 @@ TEST (HelpTexts, LookUpByControlId)
         { "voltype", "\"Weird Echo\" Amount" },
         { "lfowave", "Select LFO waveshape : \"SYNC\" is the Sample&Hold mode" },
         { "file", "Import/Export presets/banks or 'Overwrite' a Factory bank." },
+        { "delay2", "Delay time for Envelope 2, when at absolute zero the envelope is in repeat mode. You can click "
+                    "the the small led button to turn repeat off, still keeping almost zero delay." },
         { "pitchbend", "As the name label say..." },
         { "led1", "As the name label say..." },
         { "", "" }, // the table's empty first line
@@ -114,7 +116,7 @@ protected:
         openEditor();
     }
 
-    myToolTipWindow& tips() { return window().getTooltipWindow(); }
+    EditorTooltipWindow& tips() { return window().getTooltipWindow(); }
 
     bool hoverUntilTip (juce::Component& c)
     {
@@ -126,14 +128,14 @@ protected:
 
 TEST_F (TooltipsInWindow, AShortTipIsWideEnoughForItsFooter)
 {
-    auto& knob = *window().getMainSection()->getControl (param::filterrez); // "Resonance of Filter"
+    auto& knob = *window().getSynthPanel()->getControl (param::filterrez); // "Resonance of Filter"
     ASSERT_TRUE (hoverUntilTip (knob));
     EXPECT_GE (tips().getWidth(), juce::Font (12.0f).getStringWidth ("Translate on-line: hold [Cmnd/Ctrl]+[Shift] and click"));
 }
 
 TEST_F (TooltipsInWindow, ATipGoesWhenAPanelOrMenuOpensAndStaysAway)
 {
-    auto& bar = *window().getTopSection();
+    auto& bar = *window().getProgramBar();
     struct Case { const char* what; juce::Component* control; };
     for (const Case c : { Case { "program list", &bar.getProgramNameLabel() }, Case { "FILE menu", &bar.getButton ("FILE") } })
     {
@@ -166,7 +168,7 @@ TEST_F (TooltipsInWindow, ALinkWithNoBrowserShowsItsAddressToCopyAndLeavesNoChil
     const juce::String path (getenv ("PATH"));
     setenv ("PATH", bin.getFullPathName().toRawUTF8(), 1);
 
-    clickCentre (window().getTopSection()->getButton ("HELP"));
+    clickCentre (window().getProgramBar()->getButton ("HELP"));
     ASSERT_TRUE (chooseMenuItem ("Support"));
 
     juce::AlertWindow* alert = nullptr;
@@ -208,7 +210,7 @@ TEST_F (TranslationHint, ShiftCtrlClickHeldLongEnoughCopiesTheHelpTextAndOpensTh
 {
     PageRecorder pages;
     openEditor();
-    auto& panel = *window().getMainSection();
+    auto& panel = *window().getSynthPanel();
     juce::Slider knob;
     knob.setComponentID ("filterrez");
     knob.setBounds (633, 247, 39, 39);

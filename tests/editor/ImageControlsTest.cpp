@@ -1,10 +1,10 @@
 #include "EditorFixture.h"
 
-#include "editor/ImgHorizontalSlider.h"
-#include "editor/ImgRotaryKnob.h"
-#include "editor/ImgToggleButton.h"
-#include "editor/QarnRockerSwitch.h"
-#include "editor/SquareButton.h"
+#include "editor/ImageHorizontalSlider.h"
+#include "editor/ImageRotaryKnob.h"
+#include "editor/ImageToggleButton.h"
+#include "editor/RockerSwitch.h"
+#include "editor/FlatButton.h"
 
 namespace korvane::test
 {
@@ -28,9 +28,9 @@ static int drawnFrame (juce::Component& c, int step = 2)
     return juce::roundToInt (shot.getPixelAt (c.getWidth() / 2, c.getHeight() / 2).getBrightness() * 255.0f / (float) step);
 }
 
-TEST (ImgRotaryKnob, FrameIsTheTruncatedValuePosition)
+TEST (ImageRotaryKnob, FrameIsTheTruncatedValuePosition)
 {
-    ImgRotaryKnob knob (numberedStrip (91, 38), 91, false);
+    ImageRotaryKnob knob (numberedStrip (91, 38), 91, false);
     knob.setSize (38, 38);
 
     struct Case { double value; int frame; };
@@ -45,11 +45,11 @@ TEST (ImgRotaryKnob, FrameIsTheTruncatedValuePosition)
     EXPECT_EQ (knob.getTextFromValue (0.3), "12.5 Hz");
 }
 
-TEST (ImgRotaryKnob, DisabledDrawsNothingButKeepsItsValue)
+TEST (ImageRotaryKnob, DisabledDrawsNothingButKeepsItsValue)
 {
     juce::Component parent;
     parent.setSize (38, 38);
-    ImgRotaryKnob knob (numberedStrip (91, 38, 2), 91, false);
+    ImageRotaryKnob knob (numberedStrip (91, 38, 2), 91, false);
     knob.setBounds (0, 0, 38, 38);
     parent.addAndMakeVisible (knob);
     knob.setValue (1.0);
@@ -65,9 +65,9 @@ using SwitchKnob = EditorFixture;
 TEST_F (SwitchKnob, LeftClicksStepAndWrapOthersDoNot)
 {
     openEditor();
-    ImgRotaryKnob knob (numberedStrip (3, 38), 3, false);
+    ImageRotaryKnob knob (numberedStrip (3, 38), 3, false);
     knob.setBounds (593, 332, 39, 39);
-    window().getMainSection()->addAndMakeVisible (knob);
+    window().getSynthPanel()->addAndMakeVisible (knob);
 
     std::vector<double> sent;
     knob.onValueChange = [&] { sent.push_back (knob.getValue()); };
@@ -93,7 +93,7 @@ TEST_F (SwitchKnob, LeftClicksStepAndWrapOthersDoNot)
     EXPECT_EQ (sent.size(), 4u);
     EXPECT_EQ (knob.getValue(), 0.5);
 
-    window().getMainSection()->removeChildComponent (&knob);
+    window().getSynthPanel()->removeChildComponent (&knob);
 }
 
 using ImageToggles = EditorFixture;
@@ -101,11 +101,11 @@ using ImageToggles = EditorFixture;
 TEST_F (ImageToggles, ToggleOnReleaseButNotForTheContextMenu)
 {
     openEditor();
-    auto& panel = *window().getMainSection();
+    auto& panel = *window().getSynthPanel();
 
-    ImgToggleButton lamp (numberedStrip (2, 10, 100));
+    ImageToggleButton lamp (numberedStrip (2, 10, 100));
     lamp.setBounds (831, 316, 10, 10);
-    QarnRockerSwitch rocker;
+    RockerSwitch rocker;
     rocker.offText = "Off";
     rocker.onText = "On";
     rocker.setBounds (100, 600, 80, 20);
@@ -140,13 +140,13 @@ TEST_F (ImageToggles, ToggleOnReleaseButNotForTheContextMenu)
     panel.removeChildComponent (&rocker);
 }
 
-TEST_F (ImageToggles, SquareButtonFiresOnReleaseOnlyWhileEnabled)
+TEST_F (ImageToggles, FlatButtonFiresOnReleaseOnlyWhileEnabled)
 {
     openEditor();
-    SquareButton button ("WRITE");
+    FlatButton button ("WRITE");
     button.setButtonText ("WRITE");
     button.setBounds (400, 600, 80, 30);
-    window().getMainSection()->addAndMakeVisible (button);
+    window().getSynthPanel()->addAndMakeVisible (button);
     int clicks = 0;
     button.onClick = [&] { ++clicks; };
 
@@ -165,12 +165,12 @@ TEST_F (ImageToggles, SquareButtonFiresOnReleaseOnlyWhileEnabled)
     clickCentre (button);
     EXPECT_EQ (clicks, 1);
 
-    window().getMainSection()->removeChildComponent (&button);
+    window().getSynthPanel()->removeChildComponent (&button);
 }
 
-TEST (ImgHorizontalSlider, ThumbTravelsWithTheValue)
+TEST (ImageHorizontalSlider, ThumbTravelsWithTheValue)
 {
-    ImgHorizontalSlider slider;
+    ImageHorizontalSlider slider;
     slider.setSize (174, 20);
     juce::Image thumb (juce::Image::ARGB, 10, 20, true);
     thumb.clear (thumb.getBounds(), juce::Colours::white);

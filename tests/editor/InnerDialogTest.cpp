@@ -15,7 +15,7 @@ TEST_F (InnerDialogInWindow, AsksWithTwoButtonsAndReportsTheChoice)
     {
         SCOPED_TRACE (c.what);
         int result = -1;
-        dialog.Show ("Delete", "Really?", "OK", "CANCEL", [&] (int r) { result = r; });
+        dialog.show ("Delete", "Really?", "OK", "CANCEL", [&] (int r) { result = r; });
 
         ASSERT_TRUE (dialog.isVisible());
         EXPECT_EQ (dialog.getBounds().getCentre(), window().getLocalBounds().getCentre());
@@ -40,7 +40,7 @@ TEST_F (InnerDialogInWindow, ShiftEscapeIsIgnored)
     openEditor();
     auto& dialog = window().getDialog();
     int result = -1;
-    dialog.Show ("Title", "Message", "OK", "CANCEL", [&] (int r) { result = r; });
+    dialog.show ("Title", "Message", "OK", "CANCEL", [&] (int r) { result = r; });
 
     pressKey (juce::KeyPress (juce::KeyPress::escapeKey, juce::ModifierKeys::shiftModifier, 0));
     EXPECT_TRUE (dialog.isOpen());
@@ -51,7 +51,7 @@ TEST_F (InnerDialogInWindow, InformsWithACentredOkThatClosesItself)
 {
     openEditor();
     auto& dialog = window().getDialog();
-    dialog.Show ("Done", "Program stored.", "OK|300", "CANCEL");
+    dialog.show ("Done", "Program stored.", "OK|300", "CANCEL");
 
     EXPECT_FALSE (dialog.getCancelButton().isVisible());
     EXPECT_EQ (dialog.getOkButton().getButtonText(), "OK");
@@ -68,8 +68,8 @@ TEST_F (InnerDialogInWindow, ASecondShowReplacesTheTextsAndKeepsTheFirstCallback
     openEditor();
     auto& dialog = window().getDialog();
     int first = -1;
-    dialog.Show ("One", "first", "OK", "CANCEL", [&] (int r) { first = r; });
-    dialog.Show ("Two", "second", "YES|nonsense", "NO");
+    dialog.show ("One", "first", "OK", "CANCEL", [&] (int r) { first = r; });
+    dialog.show ("Two", "second", "YES|nonsense", "NO");
 
     EXPECT_EQ (dialog.getTitleLabel().getText(), "Two");
     EXPECT_EQ (dialog.getOkButton().getButtonText(), "YES");

@@ -16,7 +16,7 @@ protected:
     }
 
     ProgramList& list() { return *window().getProgramList(); }
-    TopSection& bar() { return *window().getTopSection(); }
+    ProgramBar& bar() { return *window().getProgramBar(); }
 
     juce::Label& entry (int slot)
     {
@@ -166,6 +166,28 @@ TEST_F (ProgramListWindow, CancellingWriteKeepsTheBankThatWasShown)
     pumpMessages (100);
     EXPECT_EQ ("005: " + bar().getProgramNameText(), factoryEntry);
     EXPECT_EQ (bar().getBankLabel().getText(), "-Basses");
+}
+
+TEST_F (ProgramListWindow, ABankChosenWhileWriteWaitsIsTheOneShownAndLoaded)
+{
+    clickCentre (bar().getButton ("WRITE"));
+    pumpMessages (200);
+    window().getDialog().close (1);
+    ASSERT_FALSE (list().isBrowsing());
+
+    clickCentre (bar().getButton ("BANKS"));
+    ASSERT_TRUE (chooseMenuItem ("-Basses"));
+    pumpMessages (200);
+    ASSERT_TRUE (list().isVisible());
+    EXPECT_TRUE (list().isBrowsing());
+    EXPECT_EQ (list().getTitle(), "PROGRAM LIST : -Basses : Factory Presets");
+    EXPECT_EQ (processor->getLibrary().getCurrentBank(), 1);
+    EXPECT_EQ (bar().getBankLabel().getText(), "-Basses");
+
+    const auto basses5 = entry (5).getText();
+    clickCentre (entry (5));
+    pumpMessages (100);
+    EXPECT_EQ ("005: " + bar().getProgramNameText(), basses5);
 }
 
 TEST_F (ProgramListWindow, AClickChoosesAProgramAndClosesTheList)

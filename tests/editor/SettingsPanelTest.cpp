@@ -12,7 +12,7 @@ protected:
     {
         EditorFixture::SetUp();
         openEditor();
-        clickCentre (window().getTopSection()->getButton ("SETTINGS"));
+        clickCentre (window().getProgramBar()->getButton ("SETTINGS"));
         pumpMessages (250);
     }
 
@@ -31,6 +31,7 @@ TEST_F (SettingsPanelInWindow, SettingsTakeEffectAtOnce)
     EXPECT_EQ (processor->globalSettings[setting::windowSize].load(), 3);
     EXPECT_EQ (editor->getWidth(), 1065);
     EXPECT_EQ (editor->getHeight(), 752);
+    EXPECT_EQ (window().getProgramBar()->getSizeSlider().getValue(), 3.0); // the bar's zoom steps on from there
 
     auto* channel = dynamic_cast<juce::ComboBox*> (panel().getSettingControl (setting::midiChannel));
     ASSERT_NE (channel, nullptr);

@@ -13,7 +13,7 @@ protected:
         EditorFixture::SetUp();
         folder.createDirectory();
         openEditor();
-        clickCentre (window().getTopSection()->getButton ("SETTINGS"));
+        clickCentre (window().getProgramBar()->getButton ("SETTINGS"));
         pumpMessages (250);
 
         FileChoosing::setOverride ([this] (const FileChoosing::Request& request, FileChoosing::Result result)

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "editor/MainSectionControls.h"
+#include "editor/SynthPanelControls.h"
 
 // Where things sit on the 1065 x 752 main panel. The controls' places are the
 // editor's control table; the print (sections, labels, scales) is placed around

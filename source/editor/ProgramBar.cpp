@@ -1,4 +1,4 @@
-#include "TopSection.h"
+#include "ProgramBar.h"
 
 #include "HelpMenu.h"
 #include "HelpTexts.h"
@@ -10,15 +10,13 @@ namespace korvane
 
 static const juce::Colour nameColour (0xffabab2a);
 
-TopSection::TopSection (EditorConnection& c, InnerDialog& d)
+ProgramBar::ProgramBar (EditorConnection& c, ProgramBrowsing& b, InnerDialog& d)
     : lastProgramFolder (juce::File::getSpecialLocation (juce::File::userDesktopDirectory)),
-      connection (c), dialog (d)
+      connection (c), browsing (b), dialog (d)
 {
     menuLookAndFeel.setColour (juce::PopupMenu::backgroundColourId, juce::Colour (0xf0101010));
     menuLookAndFeel.setColour (juce::PopupMenu::highlightedBackgroundColourId, juce::Colour (0xffa0a0a0));
     menuLookAndFeel.setColour (juce::PopupMenu::highlightedTextColourId, juce::Colour (0xff000000));
-
-    lastBank = connection.getCurrentBank();
 
     auto button = [this] (std::unique_ptr<juce::TextButton>& b, const char* text, juce::Rectangle<int> bounds,
                           juce::uint32 colour, std::function<void()> action)
@@ -38,7 +36,7 @@ TopSection::TopSection (EditorConnection& c, InnerDialog& d)
         addAndMakeVisible (*l);
     };
 
-    button (fileButton, "FILE", { 41, 12, 60, 29 }, 0xaa111155, [this] { OpenProgrammerMenu(); });
+    button (fileButton, "FILE", { 41, 12, 60, 29 }, 0xaa111155, [this] { openFileMenu(); });
     button (banksButton, "BANKS", { 108, 12, 60, 29 }, 0xaa111111, [this] { openBankMenu(); });
     label (bankLabel, { 172, 12, 140, 29 }, 16.0f);
     bankLabel->addMouseListener (this, false);
@@ -50,9 +48,10 @@ TopSection::TopSection (EditorConnection& c, InnerDialog& d)
     programNameLabel->setColour (juce::Label::textColourId, nameColour);
     programNameLabel->setEditable (false, true, false); // on double click; leaving keeps the text
     programNameLabel->addMouseListener (this, false);
-    programNameLabel->onEditorShow = [this] { hideProgramList(); };
-    button (prevButton, "<", { 734, 12, 32, 29 }, 0xaa111111, [this] { stepProgram (-1); });
-    button (nextButton, ">", { 766, 12, 32, 29 }, 0xaa111111, [this] { stepProgram (1); });
+    programNameLabel->onEditorShow = [this] { browsing.closeList(); };
+    programNameLabel->onTextChange = [this] { browsing.nameTyped (programNameLabel->getText()); };
+    button (prevButton, "<", { 734, 12, 32, 29 }, 0xaa111111, [this] { browsing.step (-1); });
+    button (nextButton, ">", { 766, 12, 32, 29 }, 0xaa111111, [this] { browsing.step (1); });
     button (settingsButton, "SETTINGS", { 804, 12, 95, 29 }, 0xaa111111, [this] { if (onShowSettings) onShowSettings(); });
     button (helpButton, "HELP", { 906, 12, 59, 29 }, 0xaa111111, [this]
     {
@@ -86,23 +85,21 @@ TopSection::TopSection (EditorConnection& c, InnerDialog& d)
             tip->setTooltip (korvane::getHelpText (id));
     }
 
-    showBank (connection.getCurrentBank());
-    const int current = connection.getCurrentProgram();
-    programNumberLabel->setText (juce::String (current), juce::dontSendNotification);
-    const auto name = connection.getProgramName (current);
-    programNameLabel->setText (name.isNotEmpty() ? name : "Couldn't load Programs!", juce::dontSendNotification);
-    shownProgram = current;
+    bankNamed (browsing.getNamedBank());
+    programShown (browsing.getCurrentSlot(), browsing.getShownName());
+    browsing.addListener (this);
 
     // From 0, so a stored size other than 0 is applied (and saved) once more just after opening.
     sizeSlider->setValue (connection.getSetting (setting::windowSize), juce::sendNotificationAsync);
 }
 
-TopSection::~TopSection()
+ProgramBar::~ProgramBar()
 {
+    browsing.removeListener (this);
     sizeSlider->setLookAndFeel (nullptr);
 }
 
-juce::Button* TopSection::ZoomLookAndFeel::createSliderButton (juce::Slider&, bool isIncrement)
+juce::Button* ProgramBar::ZoomLookAndFeel::createSliderButton (juce::Slider&, bool isIncrement)
 {
     auto* b = new juce::TextButton (isIncrement ? "+" : "-", juce::String());
     b->setColour (juce::TextButton::buttonColourId, juce::Colours::transparentBlack);
@@ -119,7 +116,7 @@ namespace
     }
 }
 
-void TopSection::ZoomLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour& colour,
+void ProgramBar::ZoomLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour& colour,
                                                         bool isMouseOver, bool isButtonDown)
 {
     const auto area = drawnZoomButton (button, zoomHeight);
@@ -139,14 +136,14 @@ void TopSection::ZoomLookAndFeel::drawButtonBackground (juce::Graphics& g, juce:
     g.drawRoundedRectangle (area, 3.0f, 1.0f);
 }
 
-void TopSection::ZoomLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, bool)
+void ProgramBar::ZoomLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, bool)
 {
     g.setColour (juce::Colour (0xffdddddd));
     g.setFont (juce::Font (16.0f, juce::Font::bold));
     g.drawText (button.getButtonText(), drawnZoomButton (button, zoomHeight), juce::Justification::centred, false);
 }
 
-juce::TextButton& TopSection::getButton (const juce::String& text)
+juce::TextButton& ProgramBar::getButton (const juce::String& text)
 {
     for (auto* b : { prevButton.get(), nextButton.get(), renameButton.get(), writeButton.get(), fileButton.get(),
                      banksButton.get(), settingsButton.get(), helpButton.get() })
@@ -157,90 +154,38 @@ juce::TextButton& TopSection::getButton (const juce::String& text)
     return *helpButton;
 }
 
-void TopSection::showBank (int bank)
+void ProgramBar::showWindowSize (int index)
+{
+    sizeSlider->setValue (index, juce::dontSendNotification);
+}
+
+void ProgramBar::bankNamed (int bank)
 {
     bankLabel->setText (bankMenuName (bank), juce::dontSendNotification);
     bankLabel->setColour (juce::Label::textColourId, juce::Colour (bank % numBanks == numBanks - 1 ? 0xaa00ff00 : 0xaaffff00));
 }
 
-void TopSection::refreshProgramDisplay (const juce::String& text)
+void ProgramBar::programShown (int slot, const juce::String& name)
 {
-    const int current = connection.getCurrentProgram();
-
-    programNameLabel->setText (text.isNotEmpty() ? text : connection.getProgramName (current), juce::dontSendNotification);
-    programNumberLabel->setText (juce::String (current), juce::dontSendNotification);
-
-    programNameLabel->setColour (juce::Label::textColourId, nameColour);
-    shownProgram = current;
+    programNameLabel->setText (name, juce::dontSendNotification);
+    programNumberLabel->setText (juce::String (slot), juce::dontSendNotification);
 }
 
-bool TopSection::programListShown() const
+void ProgramBar::rename()
 {
-    auto* list = getProgramList ? getProgramList() : nullptr;
-    return list != nullptr && list->isVisible();
-}
-
-void TopSection::hideProgramList()
-{
-    if (auto* list = getProgramList ? getProgramList() : nullptr)
-        list->setVisible (false);
-}
-
-void TopSection::stepProgram (int direction)
-{
-    const int i = connection.getCurrentProgram();
-    if (direction < 0 && i > 0)
-        connection.setCurrentProgram (i - 1);
-    else if (direction > 0 && i < 127)
-        connection.setCurrentProgram (i + 1);
-
-    refreshProgramDisplay ({});
-
-    if (auto* list = getProgramList ? getProgramList() : nullptr)
-        if (list->isShowing())
-            list->setVisible (false);
-}
-
-void TopSection::rename()
-{
-    if (! programListShown())
+    if (! browsing.isListOpen())
         programNameLabel->showEditor();
 }
 
-void TopSection::write()
+void ProgramBar::write()
 {
-    bankBeforeWrite = connection.getCurrentBank();
-    connection.loadBank (numBanks - 1);
-    if (onShowProgramList)
-        onShowProgramList (numBanks - 1, false);
+    browsing.beginWrite();
 
     // In front of the list, and without holding it: a click on a slot stores at once.
     dialog.showNotice ("Where? Woher? Donde?", "Please choose where to save.", "OK|2500");
 }
 
-void TopSection::programStored (const juce::String& name)
-{
-    lastBank = numBanks - 1;
-    bankBeforeWrite = -1;
-    showBank (lastBank);
-    refreshProgramDisplay (name);
-}
-
-void TopSection::followCurrentProgram()
-{
-    if (shownProgram != connection.getCurrentProgram())
-        refreshProgramDisplay ({});
-}
-
-void TopSection::writeCancelled()
-{
-    // The bar and the list go on naming the bank shown before WRITE: it is the one to browse.
-    if (bankBeforeWrite >= 0 && bankBeforeWrite != connection.getCurrentBank())
-        connection.loadBank (bankBeforeWrite);
-    bankBeforeWrite = -1;
-}
-
-juce::PopupMenu TopSection::buildBankMenu()
+juce::PopupMenu ProgramBar::buildBankMenu()
 {
     juce::PopupMenu menu;
     menu.setLookAndFeel (&menuLookAndFeel);
@@ -251,21 +196,20 @@ juce::PopupMenu TopSection::buildBankMenu()
     return menu;
 }
 
-void TopSection::openBankMenu()
+void ProgramBar::openBankMenu()
 {
     auto menu = buildBankMenu();
-    juce::Component::SafePointer<TopSection> self (this);
+    juce::Component::SafePointer<ProgramBar> self (this);
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (banksButton.get()), [self] (int result)
     {
         if (self == nullptr || result < 1 || result > numBanks)
             return;
 
-        self->lastBank = result - 1;
-        self->connection.selectBank (result - 1);
+        self->connection.selectBank (result - 1); // the browsing hears of the bank read
     });
 }
 
-void TopSection::OpenProgrammerMenu()
+void ProgramBar::openFileMenu()
 {
     juce::PopupMenu menu;
     menu.setLookAndFeel (&menuLookAndFeel);
@@ -275,7 +219,7 @@ void TopSection::OpenProgrammerMenu()
     menu.addSeparator();
     menu.addItem (juce::PopupMenu::Item ("Overwrite current bank with your mods!").setID (3).setColour (juce::Colour (0xfffbf0f0)));
 
-    juce::Component::SafePointer<TopSection> self (this);
+    juce::Component::SafePointer<ProgramBar> self (this);
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (fileButton.get()), [self] (int result)
     {
         if (self == nullptr)
@@ -286,7 +230,7 @@ void TopSection::OpenProgrammerMenu()
         else if (result == 2)
             self->importProgram();
         else if (result == 3)
-            self->dialog.Show ("Warning!",
+            self->dialog.show ("Warning!",
                                "Do you really want to overwite the currently selected bank, updating it with "
                                "modifications you made to the current preset??",
                                "Yeah!", "Nope",
@@ -300,7 +244,7 @@ void TopSection::OpenProgrammerMenu()
 
 static const char* const programPatterns = "*.KorvaneProgram;*.fxp";
 
-void TopSection::exportProgram()
+void ProgramBar::exportProgram()
 {
     FileChoosing::Request request;
     request.save = true;
@@ -308,7 +252,7 @@ void TopSection::exportProgram()
     request.initial = lastProgramFolder.getChildFile (juce::File::createLegalFileName (getProgramNameText()) + ".KorvaneProgram");
     request.patterns = programPatterns;
 
-    juce::Component::SafePointer<TopSection> self (this);
+    juce::Component::SafePointer<ProgramBar> self (this);
     fileChooser.choose (request, [self] (const juce::File& chosen)
     {
         if (self == nullptr || chosen == juce::File())
@@ -319,14 +263,14 @@ void TopSection::exportProgram()
     });
 }
 
-void TopSection::importProgram()
+void ProgramBar::importProgram()
 {
     FileChoosing::Request request;
     request.title = "Import Program File...";
     request.initial = lastProgramFolder;
     request.patterns = programPatterns;
 
-    juce::Component::SafePointer<TopSection> self (this);
+    juce::Component::SafePointer<ProgramBar> self (this);
     fileChooser.choose (request, [self] (const juce::File& chosen)
     {
         if (self == nullptr || chosen == juce::File())
@@ -337,40 +281,30 @@ void TopSection::importProgram()
             self->lastProgramFolder = chosen.getParentDirectory();
 
         if (self->connection.importProgram (chosen) == TransferOutcome::done)
-            self->refreshProgramDisplay ({});
+            self->browsing.showCurrentProgram();
     });
 }
 
-void TopSection::mouseDown (const juce::MouseEvent& e)
+void ProgramBar::mouseDown (const juce::MouseEvent& e)
 {
     if (e.eventComponent == programNameLabel.get())
     {
         if (e.mods.isPopupMenu() || e.mods.isCtrlDown())
         {
-            if (! programListShown())
-                programNameLabel->showEditor();
+            rename();
         }
-        else if (onShowProgramList)
+        else
         {
-            onShowProgramList (lastBank, true);
+            browsing.browse();
         }
     }
-    else if (e.eventComponent == bankLabel.get() && onShowProgramList)
+    else if (e.eventComponent == bankLabel.get())
     {
-        onShowProgramList (lastBank, true);
+        browsing.browse();
     }
 }
 
-void TopSection::showRestoredState()
-{
-    if (! connection.takeStateRestored())
-        return;
-
-    showBank (connection.getCurrentBank());
-    refreshProgramDisplay ({});
-}
-
-void TopSection::paint (juce::Graphics& g)
+void ProgramBar::paint (juce::Graphics& g)
 {
     const auto nameArea = programNumberLabel->getBounds()
                               .withWidth (programNumberLabel->getWidth() + programNameLabel->getWidth()).toFloat();

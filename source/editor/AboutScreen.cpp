@@ -1,4 +1,4 @@
-#include "QarnAboutScreen.h"
+#include "AboutScreen.h"
 
 namespace korvane
 {
@@ -17,7 +17,7 @@ static juce::String buildDate()
     return (juce::String (parts[1].getIntValue()) + " " + parts[0] + " " + parts[2]).trimEnd();
 }
 
-QarnAboutScreen::QarnAboutScreen (const juce::Image& aboutPicture, const juce::Image& honeycombTile)
+AboutScreen::AboutScreen (const juce::Image& aboutPicture, const juce::Image& honeycombTile)
     : honeycomb (honeycombTile)
 {
     picture.setImage (aboutPicture, juce::RectanglePlacement::centred);
@@ -39,19 +39,19 @@ QarnAboutScreen::QarnAboutScreen (const juce::Image& aboutPicture, const juce::I
     }
 }
 
-QarnAboutScreen::~QarnAboutScreen()
+AboutScreen::~AboutScreen()
 {
     stopTimer();
     animator.cancelAllAnimations (false);
 }
 
-juce::String QarnAboutScreen::versionText() const
+juce::String AboutScreen::versionText() const
 {
     return juce::String ("\nDSP And GUI : Brevant\nMac build : Brevant\n\n")
            + "Version: " + versionNumber + " - build date: " + buildDate() + " " + extraText;
 }
 
-void QarnAboutScreen::Show()
+void AboutScreen::show()
 {
     const int w = getWidth(), h = getHeight();
 
@@ -77,7 +77,7 @@ void QarnAboutScreen::Show()
     animator.animateComponent (&picture, { 0, 0, w, h }, 1.0f, slideMs, true, 2.0, 0.0);
 }
 
-void QarnAboutScreen::Hide()
+void AboutScreen::Hide()
 {
     if (animator.isAnimating())
         return;
@@ -88,18 +88,18 @@ void QarnAboutScreen::Hide()
     startTimer (slideMs);
 }
 
-void QarnAboutScreen::timerCallback()
+void AboutScreen::timerCallback()
 {
     stopTimer();
     setVisible (false);
 }
 
-void QarnAboutScreen::mouseDown (const juce::MouseEvent&)
+void AboutScreen::mouseDown (const juce::MouseEvent&)
 {
     Hide();
 }
 
-void QarnAboutScreen::paint (juce::Graphics& g)
+void AboutScreen::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (0xff212121));
 

@@ -7,7 +7,7 @@
 namespace korvane::test
 {
 
-class TopBar : public EditorFixture
+class ProgramBarWindow : public EditorFixture
 {
 protected:
     void SetUp() override
@@ -16,10 +16,10 @@ protected:
         openEditor();
     }
 
-    TopSection& bar() { return *window().getTopSection(); }
+    ProgramBar& bar() { return *window().getProgramBar(); }
 };
 
-TEST_F (TopBar, ControlsCarryTheirTextsIdsAndTooltips)
+TEST_F (ProgramBarWindow, ControlsCarryTheirTextsIdsAndTooltips)
 {
     struct Case { const char* text; juce::Rectangle<int> bounds; juce::uint32 colour; };
     const Case buttons[] = {
@@ -49,7 +49,7 @@ TEST_F (TopBar, ControlsCarryTheirTextsIdsAndTooltips)
     EXPECT_EQ (bar().getProgramNumberLabel().getText(), juce::String (processor->getCurrentProgram()));
 }
 
-TEST_F (TopBar, StepsThroughProgramsAndStopsAtBothEnds)
+TEST_F (ProgramBarWindow, StepsThroughProgramsAndStopsAtBothEnds)
 {
     struct Case { int from; const char* button; int to; };
     for (const Case c : { Case { 0, "<", 0 }, Case { 5, ">", 6 }, Case { 6, "<", 5 }, Case { 127, ">", 127 } })
@@ -62,7 +62,7 @@ TEST_F (TopBar, StepsThroughProgramsAndStopsAtBothEnds)
     }
 }
 
-TEST_F (TopBar, ATypedNameOnlyChangesTheDisplayUntilStored)
+TEST_F (ProgramBarWindow, ATypedNameOnlyChangesTheDisplayUntilStored)
 {
     processor->setCurrentProgram (3);
     pumpMessages (3 * MainWindow::pollIntervalMs);
@@ -82,7 +82,7 @@ TEST_F (TopBar, ATypedNameOnlyChangesTheDisplayUntilStored)
     EXPECT_EQ (bar().getProgramNameText(), stored);
 }
 
-TEST_F (TopBar, ZoomResizesTheWindowAndSavesTheSetting)
+TEST_F (ProgramBarWindow, ZoomResizesTheWindowAndSavesTheSetting)
 {
     ASSERT_EQ (editor->getWidth(), 958);
     bar().getSizeSlider().setValue (3, juce::sendNotificationSync);
@@ -93,7 +93,7 @@ TEST_F (TopBar, ZoomResizesTheWindowAndSavesTheSetting)
     EXPECT_TRUE (settings.contains ("ID=\"glb_wsz\" Value=\"3\"")) << settings;
 }
 
-TEST_F (TopBar, TheZoomButtonsAreSeeThroughAndTakeClicksOverTheirWholeDrawnArea)
+TEST_F (ProgramBarWindow, TheZoomButtonsAreSeeThroughAndTakeClicksOverTheirWholeDrawnArea)
 {
     processor->changeSetting (setting::windowSize, 0); // "Smaller", where the control is smallest
     openEditor();
@@ -128,7 +128,7 @@ TEST_F (TopBar, TheZoomButtonsAreSeeThroughAndTakeClicksOverTheirWholeDrawnArea)
     EXPECT_EQ (size->getSelectedId(), 2);
 }
 
-TEST_F (TopBar, AHostStateRestoreShowsUpWithinTwoHundredMilliseconds)
+TEST_F (ProgramBarWindow, AHostStateRestoreShowsUpWithinTwoHundredMilliseconds)
 {
     processor->setCurrentProgram (9);
     juce::MemoryBlock state;
@@ -143,7 +143,7 @@ TEST_F (TopBar, AHostStateRestoreShowsUpWithinTwoHundredMilliseconds)
     EXPECT_EQ (bar().getProgramNameText(), processor->getProgramName (9));
 }
 
-TEST_F (TopBar, ABankChosenFromTheMenuOpensItsPageAndItsProgramShowsItsBank)
+TEST_F (ProgramBarWindow, ABankChosenFromTheMenuOpensItsPageAndItsProgramShowsItsBank)
 {
     ASSERT_TRUE (processor->selectBank (7));
     pumpMessages (200);
@@ -179,7 +179,7 @@ struct ChooserRecorder
     std::vector<FileChoosing::Request> requests;
 };
 
-TEST_F (TopBar, BankMenuLeavesOutMissingBankFiles)
+TEST_F (ProgramBarWindow, BankMenuLeavesOutMissingBankFiles)
 {
     for (const char* missing : { "Tonefold-Leads.KorvaneBank", "Tonefold-Pads.KorvaneBank" })
         userDataFolder().getChildFile (missing).deleteFile();
@@ -193,7 +193,7 @@ TEST_F (TopBar, BankMenuLeavesOutMissingBankFiles)
                "[LOAD BANK],-Miscellanea=1,-Basses=2,-SoundFX=5,-Extra Sounds=6,-Drum Kit And More=7,-USER Sounds=8");
 }
 
-TEST_F (TopBar, ExportAndImportGoThroughTheChooserAndReport)
+TEST_F (ProgramBarWindow, ExportAndImportGoThroughTheChooserAndReport)
 {
     ChooserRecorder chooser;
     const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("korvane-export-" + juce::Uuid().toString());
@@ -202,7 +202,7 @@ TEST_F (TopBar, ExportAndImportGoThroughTheChooserAndReport)
 
     // Export: the chooser starts at the name in the remembered folder; success is reported.
     processor->setCurrentProgram (4);
-    bar().refreshProgramDisplay ({});
+    window().getProgramBrowsing().showCurrentProgram();
     bar().lastProgramFolder = folder;
     chooser.answer = folder.getChildFile ("mine");
     bar().exportProgram();
@@ -248,7 +248,7 @@ TEST_F (TopBar, ExportAndImportGoThroughTheChooserAndReport)
     folder.deleteRecursively();
 }
 
-TEST_F (TopBar, TheFileMenuOpensTheChoosersWhereTheLastChoiceEnded)
+TEST_F (ProgramBarWindow, TheFileMenuOpensTheChoosersWhereTheLastChoiceEnded)
 {
     ChooserRecorder chooser;
     const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("korvane-choice-" + juce::Uuid().toString());
@@ -279,7 +279,7 @@ TEST_F (TopBar, TheFileMenuOpensTheChoosersWhereTheLastChoiceEnded)
     folder.deleteRecursively();
 }
 
-TEST_F (TopBar, FxpFilesImportOnlyWithTheirIdentifier)
+TEST_F (ProgramBarWindow, FxpFilesImportOnlyWithTheirIdentifier)
 {
     ChooserRecorder chooser;
     auto& dialog = window().getDialog();

@@ -7,10 +7,10 @@ namespace korvane
 
 /** A flat two-way rocker: an 80-pixel outline with a filled block on the side of
     the state, labelled offText (left) or onText (right). */
-class QarnRockerSwitch : public juce::ToggleButton
+class RockerSwitch : public juce::ToggleButton
 {
 public:
-    QarnRockerSwitch() = default;
+    RockerSwitch() = default;
 
     void mouseDown (const juce::MouseEvent&) override {}
     void mouseUp (const juce::MouseEvent& e) override;
@@ -19,7 +19,7 @@ public:
     juce::String offText, onText;
 
 private:
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QarnRockerSwitch)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RockerSwitch)
 };
 
 } // namespace korvane

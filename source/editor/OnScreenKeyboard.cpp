@@ -1,4 +1,4 @@
-#include "KeyboardCustom.h"
+#include "OnScreenKeyboard.h"
 
 #include "SkinImages.h"
 
@@ -20,10 +20,10 @@ namespace
 }
 
 /** Draws the key pictures over the keyboard component, never taking the mouse. */
-class KeyboardCustom::Pictures : public juce::Component
+class OnScreenKeyboard::Pictures : public juce::Component
 {
 public:
-    explicit Pictures (KeyboardCustom& k) : owner (k)
+    explicit Pictures (OnScreenKeyboard& k) : owner (k)
     {
         const SkinImage whites[] = { SkinImage::whiteKeyC, SkinImage::whiteKeyD, SkinImage::whiteKeyE, SkinImage::whiteKeyF,
                                      SkinImage::whiteKeyG, SkinImage::whiteKeyA, SkinImage::whiteKeyB, SkinImage::whiteKeyTopC };
@@ -41,11 +41,11 @@ public:
     void paint (juce::Graphics& g) override;
 
 private:
-    KeyboardCustom& owner;
+    OnScreenKeyboard& owner;
     juce::Image whiteKeys[8], blackKeys[5];
 };
 
-KeyboardCustom::KeyboardCustom (juce::MidiKeyboardState& state)
+OnScreenKeyboard::OnScreenKeyboard (juce::MidiKeyboardState& state)
     : keyboardState (state), keys (state, juce::MidiKeyboardComponent::horizontalKeyboard)
 {
     keys.setKeyWidth (41.0f);
@@ -68,7 +68,7 @@ KeyboardCustom::KeyboardCustom (juce::MidiKeyboardState& state)
     ((juce::Timer&) keys).stopTimer();
 }
 
-void KeyboardCustom::refreshKeys()
+void OnScreenKeyboard::refreshKeys()
 {
     for (int note = lowestNote; note <= highestNote; ++note)
     {
@@ -84,30 +84,30 @@ void KeyboardCustom::refreshKeys()
     }
 }
 
-KeyboardCustom::~KeyboardCustom()
+OnScreenKeyboard::~OnScreenKeyboard()
 {
     keys.removeMouseListener (this);
 }
 
-void KeyboardCustom::resized()
+void OnScreenKeyboard::resized()
 {
     keys.setBounds (getLocalBounds());
     pictures->setBounds (keys.getLocalBounds());
 }
 
-bool KeyboardCustom::isKeyDown (int note) const noexcept
+bool OnScreenKeyboard::isKeyDown (int note) const noexcept
 {
     return keyboardState.isNoteOnForChannels (0xffff, note);
 }
 
-juce::Rectangle<float> KeyboardCustom::blackKeyArea (int note) const noexcept
+juce::Rectangle<float> OnScreenKeyboard::blackKeyArea (int note) const noexcept
 {
     const auto octaveX = [] (int n) { return (float) ((n - lowestNote) / 12) * octaveWidth; };
     const float x = octaveX (note) + blackOffsets[blackIndex (note % 12)] - octaveX (keys.getLowestVisibleKey());
     return { x, 0.0f, 27.0f, 0.628f * (float) getHeight() };
 }
 
-void KeyboardCustom::Pictures::paint (juce::Graphics& g)
+void OnScreenKeyboard::Pictures::paint (juce::Graphics& g)
 {
     g.fillAll (owner.keys.findColour (juce::MidiKeyboardComponent::whiteNoteColourId));
     g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
@@ -140,7 +140,7 @@ void KeyboardCustom::Pictures::paint (juce::Graphics& g)
     }
 }
 
-void KeyboardCustom::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+void OnScreenKeyboard::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
     // Scrolling belongs to the panel, not to the keyboard's range: the keys scrolled
     // on the wheel (they handle it before their listeners), so put them back.

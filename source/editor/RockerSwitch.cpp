@@ -1,11 +1,11 @@
-#include "QarnRockerSwitch.h"
+#include "RockerSwitch.h"
 
 #include "PopupModifiers.h"
 
 namespace korvane
 {
 
-void QarnRockerSwitch::mouseUp (const juce::MouseEvent& e)
+void RockerSwitch::mouseUp (const juce::MouseEvent& e)
 {
     if (hasPopupModifiers (e))
         return;
@@ -13,7 +13,7 @@ void QarnRockerSwitch::mouseUp (const juce::MouseEvent& e)
     setToggleState (! getToggleState(), juce::sendNotification);
 }
 
-void QarnRockerSwitch::paintButton (juce::Graphics& g, bool, bool)
+void RockerSwitch::paintButton (juce::Graphics& g, bool, bool)
 {
     constexpr juce::uint32 grey = 0xffa0a0a0;
     const int h = getHeight();

@@ -1,16 +1,16 @@
 #include "EditorFixture.h"
 
 #include "editor/HelpTexts.h"
-#include "editor/ImgRotaryKnob.h"
+#include "editor/ImageRotaryKnob.h"
 #include "editor/LevelMeter.h"
-#include "editor/MainSectionControls.h"
+#include "editor/SynthPanelControls.h"
 #include "library/GlobalSettings.h"
 #include "processor/LfoRateText.h"
 
 namespace korvane::test
 {
 
-class SynthPanel : public EditorFixture
+class SynthPanelWindow : public EditorFixture
 {
 protected:
     void SetUp() override
@@ -20,7 +20,7 @@ protected:
         host.events.clear();
     }
 
-    MainSection& panel() { return *window().getMainSection(); }
+    SynthPanel& panel() { return *window().getSynthPanel(); }
 
     juce::Slider& slider (int index)
     {
@@ -29,8 +29,12 @@ protected:
         return *s;
     }
 
+    /** The value the engine plays after the next block, which takes what the controls set. */
     int engineValue (int index)
     {
+        juce::AudioBuffer<float> buffer (2, 64);
+        juce::MidiBuffer midi;
+        processor->processBlock (buffer, midi);
         const juce::ScopedLock lock (processor->processLock);
         return processor->getEngine().getLastAppliedValue (index);
     }
@@ -57,7 +61,7 @@ TEST (PanelLayout, EveryParameterButPitchBendHasExactlyOneControl)
     }
 }
 
-TEST_F (SynthPanel, EveryParameterButPitchBendHasItsControlAtItsPlace)
+TEST_F (SynthPanelWindow, EveryParameterButPitchBendHasItsControlAtItsPlace)
 {
     for (const auto& row : panelControls())
     {
@@ -77,7 +81,7 @@ TEST_F (SynthPanel, EveryParameterButPitchBendHasItsControlAtItsPlace)
     EXPECT_EQ (panel().getControl (param::quality)->getBounds(), juce::Rectangle<int> (753, 83, 57, 39));
 }
 
-TEST_F (SynthPanel, DraggingAKnobIsAGestureThatReachesTheHostAndTheEngine)
+TEST_F (SynthPanelWindow, DraggingAKnobIsAGestureThatReachesTheHostAndTheEngine)
 {
     auto& cutoff = slider (param::filterfreq);
     const float before = processor->getQarnParameter (param::filterfreq).getValue();
@@ -91,7 +95,7 @@ TEST_F (SynthPanel, DraggingAKnobIsAGestureThatReachesTheHostAndTheEngine)
     EXPECT_EQ (engineValue (param::filterfreq), processor->getQarnParameter (param::filterfreq).getIntValue());
 }
 
-TEST_F (SynthPanel, SwitchKnobsAndTogglesSendEachClickAsAGesture)
+TEST_F (SynthPanelWindow, SwitchKnobsAndTogglesSendEachClickAsAGesture)
 {
     auto& wave = slider (param::waveform1); // init: 1 of 0..2
     clickCentre (wave);
@@ -108,7 +112,7 @@ TEST_F (SynthPanel, SwitchKnobsAndTogglesSendEachClickAsAGesture)
     expectOneGesture (param::filtersmooth);
 }
 
-TEST_F (SynthPanel, DoubleClickResetsToTheDefaultExceptTheLfoRate)
+TEST_F (SynthPanelWindow, DoubleClickResetsToTheDefaultExceptTheLfoRate)
 {
     struct Case { int index; bool resets; };
     for (const Case c : { Case { param::attack1, true }, Case { param::vol1, true }, Case { param::lforate, false } })
@@ -137,7 +141,7 @@ TEST_F (SynthPanel, DoubleClickResetsToTheDefaultExceptTheLfoRate)
     EXPECT_EQ (slider (param::attack1).getTextValueSuffix(), processor->parameterValueText (param::attack1));
 }
 
-TEST_F (SynthPanel, RepeatLampsFollowTheirKnobsAndSetThemWhenClicked)
+TEST_F (SynthPanelWindow, RepeatLampsFollowTheirKnobsAndSetThemWhenClicked)
 {
     auto& sustain = slider (param::sustain1);
     auto& lamp = panel().getLamp (0);
@@ -159,7 +163,7 @@ TEST_F (SynthPanel, RepeatLampsFollowTheirKnobsAndSetThemWhenClicked)
     EXPECT_EQ (delayLamp.getCurrentFrame(), 1);
 }
 
-TEST_F (SynthPanel, GlideDraggedAboveZeroTurnsTheVoicesKnobOff)
+TEST_F (SynthPanelWindow, GlideDraggedAboveZeroTurnsTheVoicesKnobOff)
 {
     auto& glide = slider (param::glide);
     auto* voices = panel().getControl (param::maxvoices);
@@ -175,7 +179,7 @@ TEST_F (SynthPanel, GlideDraggedAboveZeroTurnsTheVoicesKnobOff)
     EXPECT_TRUE (voices->isEnabled());
 }
 
-TEST_F (SynthPanel, LfoReadoutShowsHertzOrDivisions)
+TEST_F (SynthPanelWindow, LfoReadoutShowsHertzOrDivisions)
 {
     struct Case { int value; bool sync; const char* text; };
     const Case cases[] = {
@@ -193,7 +197,7 @@ TEST_F (SynthPanel, LfoReadoutShowsHertzOrDivisions)
     EXPECT_EQ (processor->parameterValueText (param::lforate), "3/4");
 }
 
-TEST_F (SynthPanel, PanelRulesHoldForValuesFromProgramsAndFromTheHost)
+TEST_F (SynthPanelWindow, PanelRulesHoldForValuesFromProgramsAndFromTheHost)
 {
     struct Sound { float glide, sustain, delay, rate, sync; };
     // Glide on, both envelopes repeating (values under one step), a synced LFO; then the opposite.
@@ -241,7 +245,7 @@ TEST_F (SynthPanel, PanelRulesHoldForValuesFromProgramsAndFromTheHost)
     EXPECT_EQ (panel().getLamp (0).getCurrentFrame(), 1);
 }
 
-TEST_F (SynthPanel, KeyboardPlaysIntoTheProcessorAndShowsIncomingNotes)
+TEST_F (SynthPanelWindow, KeyboardPlaysIntoTheProcessorAndShowsIncomingNotes)
 {
     auto& keyboard = panel().getKeyboard();
     auto& state = processor->keyboardState;
@@ -264,7 +268,7 @@ TEST_F (SynthPanel, KeyboardPlaysIntoTheProcessorAndShowsIncomingNotes)
     EXPECT_FALSE (keyboard.isKeyDown (64));
 }
 
-TEST_F (SynthPanel, KeysLetGoWhenTheProcessorReleasesAllNotes)
+TEST_F (SynthPanelWindow, KeysLetGoWhenTheProcessorReleasesAllNotes)
 {
     auto& keyboard = panel().getKeyboard();
     auto& state = processor->keyboardState;

@@ -1,9 +1,9 @@
-#include "ImgHorizontalSlider.h"
+#include "ImageHorizontalSlider.h"
 
 namespace korvane
 {
 
-ImgHorizontalSlider::ImgHorizontalSlider()
+ImageHorizontalSlider::ImageHorizontalSlider()
 {
     setSliderStyle (juce::Slider::LinearHorizontal);
     setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
@@ -11,7 +11,7 @@ ImgHorizontalSlider::ImgHorizontalSlider()
     setSliderSnapsToMousePosition (false);
 }
 
-void ImgHorizontalSlider::setThumb (const juce::Image& thumbImage, int travelInPixels)
+void ImageHorizontalSlider::setThumb (const juce::Image& thumbImage, int travelInPixels)
 {
     thumb = thumbImage;
     travel = travelInPixels;
@@ -19,13 +19,13 @@ void ImgHorizontalSlider::setThumb (const juce::Image& thumbImage, int travelInP
     repaint();
 }
 
-void ImgHorizontalSlider::paint (juce::Graphics& g)
+void ImageHorizontalSlider::paint (juce::Graphics& g)
 {
     if (thumb.isValid())
         g.drawImageTransformed (thumb, juce::AffineTransform::translation ((float) thumbX(), 0.0f));
 }
 
-void ImgHorizontalSlider::mouseEnter (const juce::MouseEvent& e)
+void ImageHorizontalSlider::mouseEnter (const juce::MouseEvent& e)
 {
     // Brought forward so its bubble sits above its neighbours; it takes no keyboard
     // focus on hover, which would take the host's keys away whenever the mouse passes.
@@ -33,7 +33,7 @@ void ImgHorizontalSlider::mouseEnter (const juce::MouseEvent& e)
     toFront (false);
 }
 
-void ImgHorizontalSlider::mouseDoubleClick (const juce::MouseEvent&)
+void ImageHorizontalSlider::mouseDoubleClick (const juce::MouseEvent&)
 {
     // Notified at once: a later notification could meet the window's poll, which
     // would have put the slider back to the parameter's old value first.
@@ -41,7 +41,7 @@ void ImgHorizontalSlider::mouseDoubleClick (const juce::MouseEvent&)
         setValue (getDoubleClickReturnValue(), juce::sendNotificationSync);
 }
 
-juce::String ImgHorizontalSlider::getTextFromValue (double)
+juce::String ImageHorizontalSlider::getTextFromValue (double)
 {
     return getTextValueSuffix();
 }

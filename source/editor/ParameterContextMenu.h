@@ -15,19 +15,19 @@ namespace korvane
 /** The context menu of every synth control: a right click (or a Ctrl-click) shows
     the parameter's name and help, starts MIDI learn, edits the parameter's
     controller binding with steppers inside the menu, resets one or all bindings,
-    and loads or saves the map. It listens to the mouse on the controls, owns the
-    menu's entries and the learn window, and is never shown itself. */
-class CContextMenu : public juce::Component
+    and loads or saves the map. It listens to the mouse on the controls and owns
+    the menu's entries and the learn window, which opens inside window. */
+class ParameterContextMenu : public juce::MouseListener
 {
 public:
-    explicit CContextMenu (EditorConnection& connection);
-    ~CContextMenu() override;
+    ParameterContextMenu (EditorConnection& connection, juce::Component& window);
+    ~ParameterContextMenu() override;
 
     /** A popup click released on a control whose id is a parameter's opens its menu. */
     void mouseUp (const juce::MouseEvent& e) override;
 
     /** Builds and shows the menu of parameter index (0..37). */
-    void OpenMidiLearnMenu (int index);
+    void openParameterMenu (int index);
 
     /** The menu of parameter index, with fresh entries that replace the last menu's. */
     juce::PopupMenu buildMenu (int index);
@@ -62,6 +62,7 @@ public:
 
 private:
     EditorConnection& connection;
+    juce::Component& window;
     juce::LookAndFeel_V4 menuLookAndFeel;
     std::unique_ptr<MidiLearnWindow> learnWindow;
 
@@ -73,7 +74,8 @@ private:
     FileChoosing fileChooser;
     std::uint32_t learnCountAtStart = 0;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CContextMenu)
+    JUCE_DECLARE_WEAK_REFERENCEABLE (ParameterContextMenu)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ParameterContextMenu)
 };
 
 } // namespace korvane

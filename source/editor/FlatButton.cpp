@@ -1,14 +1,14 @@
-#include "SquareButton.h"
+#include "FlatButton.h"
 
 namespace korvane
 {
 
-SquareButton::SquareButton (const juce::String& name) : juce::Button (name)
+FlatButton::FlatButton (const juce::String& name) : juce::Button (name)
 {
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
 }
 
-void SquareButton::mouseDown (const juce::MouseEvent&)
+void FlatButton::mouseDown (const juce::MouseEvent&)
 {
     if (! isEnabled())
         return;
@@ -17,7 +17,7 @@ void SquareButton::mouseDown (const juce::MouseEvent&)
     repaint();
 }
 
-void SquareButton::mouseUp (const juce::MouseEvent&)
+void FlatButton::mouseUp (const juce::MouseEvent&)
 {
     if (! isEnabled())
         return;
@@ -29,7 +29,7 @@ void SquareButton::mouseUp (const juce::MouseEvent&)
         onClick();
 }
 
-void SquareButton::paintButton (juce::Graphics& g, bool, bool)
+void FlatButton::paintButton (juce::Graphics& g, bool, bool)
 {
     const bool enabled = isEnabled();
     const auto bounds = getLocalBounds().toFloat();

@@ -1,13 +1,13 @@
-#include "ImgToggleButton.h"
+#include "ImageToggleButton.h"
 
 #include "PopupModifiers.h"
 
 namespace korvane
 {
 
-ImgToggleButton::ImgToggleButton (const juce::Image& image) : strip (image, 2) {}
+ImageToggleButton::ImageToggleButton (const juce::Image& image) : strip (image, 2) {}
 
-void ImgToggleButton::mouseDown (const juce::MouseEvent& e)
+void ImageToggleButton::mouseDown (const juce::MouseEvent& e)
 {
     if (hasPopupModifiers (e))
         return;
@@ -15,7 +15,7 @@ void ImgToggleButton::mouseDown (const juce::MouseEvent& e)
     pressed = true;
 }
 
-void ImgToggleButton::mouseUp (const juce::MouseEvent& e)
+void ImageToggleButton::mouseUp (const juce::MouseEvent& e)
 {
     if (hasPopupModifiers (e))
         return;
@@ -26,7 +26,7 @@ void ImgToggleButton::mouseUp (const juce::MouseEvent& e)
     repaint();
 }
 
-void ImgToggleButton::showFrame (int frame)
+void ImageToggleButton::showFrame (int frame)
 {
     frame = juce::jlimit (0, 1, frame);
     const bool changed = frame != currentFrame || getToggleState() != (frame == 1);
@@ -37,7 +37,7 @@ void ImgToggleButton::showFrame (int frame)
         repaint();
 }
 
-void ImgToggleButton::paintButton (juce::Graphics& g, bool, bool)
+void ImageToggleButton::paintButton (juce::Graphics& g, bool, bool)
 {
     if (! pressed)
         currentFrame = getToggleState() ? 1 : 0;

@@ -1,4 +1,4 @@
-#include "EditorTooltips.h"
+#include "EditorTooltipWindow.h"
 
 namespace korvane
 {
@@ -6,13 +6,13 @@ namespace korvane
 static const char* const translationFooter = "Translate on-line: hold [Cmnd/Ctrl]+[Shift] and click";
 static constexpr float footerFontHeight = 12.0f;
 
-LookAndFeel_Tt::LookAndFeel_Tt()
+TooltipLookAndFeel::TooltipLookAndFeel()
 {
     setColour (juce::TooltipWindow::backgroundColourId, juce::Colour (0xffe2dd20));
     setColour (juce::TooltipWindow::textColourId, juce::Colour (0xff101010));
 }
 
-juce::TextLayout LookAndFeel_Tt::layoutFor (const juce::String& text, juce::Justification justification)
+juce::TextLayout TooltipLookAndFeel::layoutFor (const juce::String& text, juce::Justification justification)
 {
     juce::AttributedString s;
     s.setJustification (justification);
@@ -25,7 +25,7 @@ juce::TextLayout LookAndFeel_Tt::layoutFor (const juce::String& text, juce::Just
     return layout;
 }
 
-juce::Rectangle<int> LookAndFeel_Tt::getTooltipBounds (const juce::String& tipText, juce::Point<int> p,
+juce::Rectangle<int> TooltipLookAndFeel::getTooltipBounds (const juce::String& tipText, juce::Point<int> p,
                                                        juce::Rectangle<int> area)
 {
     const auto layout = layoutFor (tipText, juce::Justification::centredLeft);
@@ -42,7 +42,7 @@ juce::Rectangle<int> LookAndFeel_Tt::getTooltipBounds (const juce::String& tipTe
         .constrainedWithin (area);
 }
 
-void LookAndFeel_Tt::drawTooltip (juce::Graphics& g, const juce::String& text, int w, int h)
+void TooltipLookAndFeel::drawTooltip (juce::Graphics& g, const juce::String& text, int w, int h)
 {
     g.fillAll (findColour (juce::TooltipWindow::backgroundColourId));
 
@@ -55,7 +55,7 @@ void LookAndFeel_Tt::drawTooltip (juce::Graphics& g, const juce::String& text, i
     g.drawText (translationFooter, 0, h - 12, w, 12, juce::Justification::centredBottom, true);
 }
 
-myToolTipWindow::myToolTipWindow() : juce::TooltipWindow (nullptr, 100)
+EditorTooltipWindow::EditorTooltipWindow() : juce::TooltipWindow (nullptr, 100)
 {
     setLookAndFeel (&lookAndFeel);
 
@@ -64,7 +64,7 @@ myToolTipWindow::myToolTipWindow() : juce::TooltipWindow (nullptr, 100)
     setWatching (false);
 }
 
-void myToolTipWindow::setWatching (bool shouldWatch)
+void EditorTooltipWindow::setWatching (bool shouldWatch)
 {
     if (watching == shouldWatch)
         return;
@@ -88,19 +88,19 @@ void myToolTipWindow::setWatching (bool shouldWatch)
     }
 }
 
-myToolTipWindow::~myToolTipWindow()
+EditorTooltipWindow::~EditorTooltipWindow()
 {
     setLookAndFeel (nullptr);
 }
 
-void myToolTipWindow::setShowTips (bool shouldShow)
+void EditorTooltipWindow::setShowTips (bool shouldShow)
 {
     showTips = shouldShow;
     if (! showTips)
         hideTip();
 }
 
-juce::String myToolTipWindow::getTipFor (juce::Component& c)
+juce::String EditorTooltipWindow::getTipFor (juce::Component& c)
 {
     // A menu, dialog or alert in front: no tip may stand over it or come back under it.
     if (! showTips || juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0)
@@ -113,7 +113,7 @@ juce::String myToolTipWindow::getTipFor (juce::Component& c)
     return juce::TooltipWindow::getTipFor (c);
 }
 
-void myToolTipWindow::dismissUntilMouseMoves()
+void EditorTooltipWindow::dismissUntilMouseMoves()
 {
     hideTip();
     quietComponent = juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse();

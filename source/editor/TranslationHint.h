@@ -8,11 +8,11 @@ namespace korvane
 /** The translation hint. It listens to the mouse on the panel and the top bar:
     a click held for more than 16 ms with Shift and Ctrl (Command on the Mac) puts
     the help text of the clicked control on the clipboard, says so, and opens an
-    on-line translator when the message is closed. Never shown itself. */
-class CContextCall : public juce::Component
+    on-line translator when the message is closed. */
+class TranslationHint : public juce::MouseListener
 {
 public:
-    CContextCall() = default;
+    TranslationHint() = default;
 
     void mouseUp (const juce::MouseEvent& e) override;
 
@@ -22,7 +22,7 @@ public:
     static constexpr int minimumPressMs = 16;
 
 private:
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CContextCall)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TranslationHint)
 };
 
 } // namespace korvane

@@ -1,6 +1,6 @@
-#include "CContextMenu.h"
+#include "ParameterContextMenu.h"
 
-#include "CContextCall.h"
+#include "TranslationHint.h"
 #include "HelpTexts.h"
 #include "MidiMapDialogs.h"
 #include "engine/ParameterInfo.h"
@@ -8,35 +8,34 @@
 namespace korvane
 {
 
-CContextMenu::CContextMenu (EditorConnection& c) : connection (c)
+ParameterContextMenu::ParameterContextMenu (EditorConnection& c, juce::Component& w) : connection (c), window (w)
 {
     menuLookAndFeel.setColour (juce::PopupMenu::backgroundColourId, juce::Colour (0xf0101010));
     menuLookAndFeel.setColour (juce::PopupMenu::highlightedBackgroundColourId, juce::Colour (0xffa0a0a0));
     menuLookAndFeel.setColour (juce::PopupMenu::highlightedTextColourId, juce::Colour (0xff000000));
-    setInterceptsMouseClicks (false, false);
 }
 
-CContextMenu::~CContextMenu()
+ParameterContextMenu::~ParameterContextMenu()
 {
     // Closing the editor while learning aborts the learn: it never runs on unseen.
     if (learnWindow != nullptr && learnWindow->isVisible() && learnWindow->onCancel != nullptr)
         learnWindow->onCancel();
 }
 
-void CContextMenu::mouseUp (const juce::MouseEvent& e)
+void ParameterContextMenu::mouseUp (const juce::MouseEvent& e)
 {
     // A Ctrl-drag is the controls' fine adjustment, not a request for the menu.
     // Ctrl+Shift asks for the translation hint instead.
     const bool wantsMenu = e.mods.isRightButtonDown() || (e.mods.isCtrlDown() && ! e.mouseWasDraggedSinceMouseDown());
-    if (! wantsMenu || CContextCall::isTranslationGesture (e) || e.eventComponent == nullptr)
+    if (! wantsMenu || TranslationHint::isTranslationGesture (e) || e.eventComponent == nullptr)
         return;
 
     const int index = findParameterIndex (e.eventComponent->getComponentID().toRawUTF8());
     if (index >= 0)
-        OpenMidiLearnMenu (index);
+        openParameterMenu (index);
 }
 
-juce::PopupMenu CContextMenu::buildMenu (int index)
+juce::PopupMenu ParameterContextMenu::buildMenu (int index)
 {
     const auto& row = parameterTable[(size_t) index];
     const auto m = connection.getMidiMapping (index);
@@ -85,7 +84,7 @@ juce::PopupMenu CContextMenu::buildMenu (int index)
     return menu;
 }
 
-void CContextMenu::OpenMidiLearnMenu (int index)
+void ParameterContextMenu::openParameterMenu (int index)
 {
     if (index < 0 || index >= numParameters)
         return;
@@ -93,9 +92,9 @@ void CContextMenu::OpenMidiLearnMenu (int index)
     auto menu = buildMenu (index);
 
     // The callback holds the entries: it reads the steppers once the menu is gone.
-    juce::Component::SafePointer<CContextMenu> self (this);
+    juce::WeakReference<ParameterContextMenu> self (this);
     const auto mouse = juce::Desktop::getMousePosition();
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (getParentComponent())
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&window)
                                                   .withTargetScreenArea ({ mouse.x, mouse.y, 1, 1 }),
                         [self, index, controller = controllerEntry, channel = channelEntry, min = minEntry,
                          max = maxEntry, help = helpEntry] (int result)
@@ -106,7 +105,7 @@ void CContextMenu::OpenMidiLearnMenu (int index)
                         });
 }
 
-void CContextMenu::menuFinished (int index, int result, const MidiMapping& edited)
+void ParameterContextMenu::menuFinished (int index, int result, const MidiMapping& edited)
 {
     if (index < 0 || index >= numParameters)
         return;
@@ -124,33 +123,33 @@ void CContextMenu::menuFinished (int index, int result, const MidiMapping& edite
             break;
 
         case unassignThis:
-            MidiMapDialogs::confirm (*this, "Reset parameter?", "Are you sure you want to reset this parameter?",
+            MidiMapDialogs::confirm (window, "Reset parameter?", "Are you sure you want to reset this parameter?",
                                      [&c, index] { c.unassignMidiMapping (index); });
             break;
 
         case defaultThis:
-            MidiMapDialogs::confirm (*this, "Assign default values?",
+            MidiMapDialogs::confirm (window, "Assign default values?",
                                      "Are you sure you want to restore this parameter to its default values?",
                                      [&c, index] { c.assignDefaultMidiMapping (index); });
             break;
 
         case unassignAll:
-            MidiMapDialogs::confirm (*this, "Reset whole map?", "Are you sure you want to reset all parameters?",
+            MidiMapDialogs::confirm (window, "Reset whole map?", "Are you sure you want to reset all parameters?",
                                      [&c] { c.unassignAllMidiMappings(); });
             break;
 
         case defaultAll:
-            MidiMapDialogs::confirm (*this, "Revert to default?",
+            MidiMapDialogs::confirm (window, "Revert to default?",
                                      "Are you sure you want to revert all parameters to their default values?",
                                      [&c] { c.assignAllDefaultMidiMappings(); });
             break;
 
         case loadMap:
-            MidiMapDialogs::load (*this, fileChooser, [&c] (const juce::File& f) { return c.loadMidiMap (f); });
+            MidiMapDialogs::load (window, fileChooser, [&c] (const juce::File& f) { return c.loadMidiMap (f); });
             break;
 
         case saveMap:
-            MidiMapDialogs::save (*this, fileChooser, [&c] (const juce::File& f) { return c.saveMidiMap (f); });
+            MidiMapDialogs::save (window, fileChooser, [&c] (const juce::File& f) { return c.saveMidiMap (f); });
             break;
 
         default:
@@ -158,7 +157,7 @@ void CContextMenu::menuFinished (int index, int result, const MidiMapping& edite
     }
 }
 
-void CContextMenu::startMidiLearn (int index)
+void ParameterContextMenu::startMidiLearn (int index)
 {
     if (index < 0 || index >= numParameters)
         return;
@@ -170,12 +169,8 @@ void CContextMenu::startMidiLearn (int index)
     learnWindow->onFinish = [this] { connection.finishMidiLearn(); };
     learnWindow->onCancel = [this] { connection.cancelMidiLearn(); };
 
-    auto* parent = getParentComponent();
-    if (parent == nullptr)
-        return;
-
-    parent->addChildComponent (*learnWindow);
-    learnWindow->setBounds (parent->getLocalBounds().withSizeKeepingCentre (MidiLearnWindow::width, MidiLearnWindow::height));
+    window.addChildComponent (*learnWindow);
+    learnWindow->setBounds (window.getLocalBounds().withSizeKeepingCentre (MidiLearnWindow::width, MidiLearnWindow::height));
     juce::Desktop::getInstance().getAnimator().fadeIn (learnWindow.get(), 150);
 
     learnWindow->toFront (true);
@@ -183,7 +178,7 @@ void CContextMenu::startMidiLearn (int index)
         learnWindow->enterModalState (true, nullptr, false);
 }
 
-void CContextMenu::refreshLearnStatus()
+void ParameterContextMenu::refreshLearnStatus()
 {
     const int target = connection.getMidiLearnTarget();
     if (target < 0 || learnWindow == nullptr)

@@ -7,10 +7,10 @@ namespace korvane
 
 /** A flat rounded button that fires its onClick on release, and never while it
     (or an ancestor) is disabled. */
-class SquareButton : public juce::Button
+class FlatButton : public juce::Button
 {
 public:
-    explicit SquareButton (const juce::String& name);
+    explicit FlatButton (const juce::String& name);
 
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;
@@ -21,7 +21,7 @@ public:
 private:
     bool pressed = false;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SquareButton)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FlatButton)
 };
 
 } // namespace korvane

@@ -7,10 +7,10 @@ namespace korvane
 
 /** The panel's look: the knobs' artwork comes from their strips, so the only
     vector drawing is the value dot that three knobs add over their frames. */
-class LookAndFeel_VR : public juce::LookAndFeel_V1
+class PanelLookAndFeel : public juce::LookAndFeel_V1
 {
 public:
-    LookAndFeel_VR();
+    PanelLookAndFeel();
 
     void drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float position,
                            float startAngle, float endAngle, juce::Slider& slider) override;

@@ -10,10 +10,10 @@ namespace korvane
 /** A horizontal slider that draws only its thumb image; the panel artwork behind
     it shows the track. The owner sets the thumb, the travel (width minus thumb
     width) and a drag sensitivity equal to the travel. */
-class ImgHorizontalSlider : public MenuAwareSlider
+class ImageHorizontalSlider : public MenuAwareSlider
 {
 public:
-    ImgHorizontalSlider();
+    ImageHorizontalSlider();
 
     void setThumb (const juce::Image& thumbImage, int travelInPixels);
 
@@ -29,7 +29,7 @@ private:
     juce::Image thumb;
     int travel = 0;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ImgHorizontalSlider)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ImageHorizontalSlider)
 };
 
 } // namespace korvane

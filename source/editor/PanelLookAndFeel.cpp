@@ -1,16 +1,16 @@
-#include "LookAndFeel_VR.h"
+#include "PanelLookAndFeel.h"
 
 namespace korvane
 {
 
-LookAndFeel_VR::LookAndFeel_VR()
+PanelLookAndFeel::PanelLookAndFeel()
 {
     setColour (juce::Slider::rotarySliderFillColourId, juce::Colour (0xff000000));
     setColour (juce::Slider::thumbColourId, juce::Colour (0xffffff00));
     setColour (juce::Slider::backgroundColourId, juce::Colour (0x00000000));
 }
 
-void LookAndFeel_VR::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float position,
+void PanelLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float position,
                                        float startAngle, float endAngle, juce::Slider& slider)
 {
     const float r = juce::jmin ((float) width / 2.0f, (float) height / 2.0f) - 2.0f;

@@ -1,9 +1,9 @@
-#include "ImgRotaryKnob.h"
+#include "ImageRotaryKnob.h"
 
 namespace korvane
 {
 
-ImgRotaryKnob::ImgRotaryKnob (const juce::Image& image, int numFrames, bool dot)
+ImageRotaryKnob::ImageRotaryKnob (const juce::Image& image, int numFrames, bool dot)
     : strip (image, numFrames), drawDot (dot)
 {
     setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
@@ -13,7 +13,7 @@ ImgRotaryKnob::ImgRotaryKnob (const juce::Image& image, int numFrames, bool dot)
     setMouseDragSensitivity (128);
 }
 
-int ImgRotaryKnob::frameForValue (double value) const noexcept
+int ImageRotaryKnob::frameForValue (double value) const noexcept
 {
     const double span = getMaximum() - getMinimum();
     if (span <= 0.0)
@@ -23,7 +23,7 @@ int ImgRotaryKnob::frameForValue (double value) const noexcept
     return juce::jlimit (0, strip.numFrames - 1, frame);
 }
 
-void ImgRotaryKnob::paint (juce::Graphics& g)
+void ImageRotaryKnob::paint (juce::Graphics& g)
 {
     if (! isEnabled())
         return;
@@ -35,7 +35,7 @@ void ImgRotaryKnob::paint (juce::Graphics& g)
         juce::Slider::paint (g);
 }
 
-void ImgRotaryKnob::mouseDown (const juce::MouseEvent& e)
+void ImageRotaryKnob::mouseDown (const juce::MouseEvent& e)
 {
     MenuAwareSlider::mouseDown (e);
 
@@ -50,7 +50,7 @@ void ImgRotaryKnob::mouseDown (const juce::MouseEvent& e)
     setValue (getMinimum() + position * (getMaximum() - getMinimum()), juce::sendNotificationSync);
 }
 
-juce::String ImgRotaryKnob::getTextFromValue (double)
+juce::String ImageRotaryKnob::getTextFromValue (double)
 {
     return getTextValueSuffix();
 }

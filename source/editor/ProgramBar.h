@@ -7,6 +7,7 @@
 
 #include "FileChoosing.h"
 #include "InnerDialog.h"
+#include "ProgramBrowsing.h"
 #include "processor/EditorConnection.h"
 
 namespace korvane
@@ -15,30 +16,21 @@ namespace korvane
 /** The bar along the bottom of the window: the current program's number and
     name, the last selected bank, and the buttons to step, rename, store, load a
     bank, import and export, open the settings and the help, and zoom. It holds no
-    program data: every action goes to the program library or, through a
-    callback, to another part of the window. */
-class TopSection : public juce::Component
+    program data: it acts through the program browsing and the library, and
+    shows what the browsing tells it. */
+class ProgramBar : public juce::Component, private ProgramBrowsing::Listener
 {
 public:
-    TopSection (EditorConnection& connection, InnerDialog& dialog);
-    ~TopSection() override;
+    ProgramBar (EditorConnection& connection, ProgramBrowsing& browsing, InnerDialog& dialog);
+    ~ProgramBar() override;
 
     std::function<void()> onShowSettings;
-    std::function<void (int bank, bool browse)> onShowProgramList;
     std::function<void()> onShowAbout;
     std::function<void (int index)> onWindowSize;
-    std::function<juce::Component*()> getProgramList;
     std::function<void()> onShowCheatsheet;
 
-    /** Shows the current slot's number and text as the program name, or with an
-        empty text its stored name. */
-    void refreshProgramDisplay (const juce::String& text);
-
-    /** The bank display shows bank (its name, green for the user bank). */
-    void showBank (int bank);
-
     /** The FILE menu: export, import, overwrite. */
-    void OpenProgrammerMenu();
+    void openFileMenu();
 
     /** The FILE menu's export and import: a file chooser, then the library's transfer. */
     void exportProgram();
@@ -48,13 +40,10 @@ public:
     juce::PopupMenu buildBankMenu();
 
     /** The name the current sound is stored under (typed or stored). */
-    juce::String getProgramNameText() const { return programNameLabel->getText(); }
+    juce::String getProgramNameText() const { return browsing.getShownName(); }
 
-    /** The current sound was stored under name into the user bank: the bar names it and that bank. */
-    void programStored (const juce::String& name);
-
-    /** The window's poll: the display follows a program changed elsewhere. */
-    void followCurrentProgram();
+    /** The zoom control shows window size index, set elsewhere (the settings panel). */
+    void showWindowSize (int index);
 
     juce::File lastProgramFolder;
 
@@ -68,21 +57,14 @@ public:
     juce::Label& getBankLabel() noexcept { return *bankLabel; }
     juce::Slider& getSizeSlider() noexcept { return *sizeSlider; }
 
-
-
-    /** The program list closed without a store after WRITE: the bank read for it goes. */
-    void writeCancelled();
-
-    /** Shows the bank and program a host's state restore brought (the window's poll calls it). */
-    void showRestoredState();
-
 private:
-    void stepProgram (int direction);
+    void programShown (int slot, const juce::String& name) override;
+    /** The bank display shows bank (its name, green for the user bank). */
+    void bankNamed (int bank) override;
+
     void openBankMenu();
     void write();
     void rename();
-    void hideProgramList();
-    bool programListShown() const;
 
     /** The zoom buttons are see-through and drawn in their place above the
         "ZOOM" caption; the caption under them takes their clicks too. */
@@ -99,10 +81,8 @@ private:
     static constexpr int zoomCaptionBaseline = zoomY + zoomHeight + 12;
 
     EditorConnection& connection;
+    ProgramBrowsing& browsing;
     InnerDialog& dialog;
-    int shownProgram = 0;
-    int lastBank = 0;           // the bank the bar names, which browsing opens
-    int bankBeforeWrite = -1;
     juce::String helpLink;
     ZoomLookAndFeel zoomLookAndFeel;
     juce::LookAndFeel_V4 menuLookAndFeel;
@@ -113,7 +93,7 @@ private:
     std::unique_ptr<juce::Slider> sizeSlider;
     std::unique_ptr<juce::Label> programNumberLabel, programNameLabel, bankLabel;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TopSection)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProgramBar)
 };
 
 } // namespace korvane

@@ -11,10 +11,10 @@ namespace korvane
 /** A knob drawn from an image strip, the frame chosen by the value. Strips of at
     most seven frames are switches: a single left click steps to the next position,
     wrapping to the first. */
-class ImgRotaryKnob : public MenuAwareSlider
+class ImageRotaryKnob : public MenuAwareSlider
 {
 public:
-    ImgRotaryKnob (const juce::Image& strip, int numFrames, bool drawDot);
+    ImageRotaryKnob (const juce::Image& strip, int numFrames, bool drawDot);
 
     void paint (juce::Graphics& g) override;
     void mouseDown (const juce::MouseEvent& e) override;
@@ -37,7 +37,7 @@ private:
     int currentFrame = 0;
     const bool drawDot;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ImgRotaryKnob)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ImageRotaryKnob)
 };
 
 } // namespace korvane

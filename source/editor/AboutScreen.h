@@ -7,13 +7,13 @@ namespace korvane
 
 /** The about screen: the window's content slides out to the left while the about
     picture with the version slides in from the right; a click slides it back. */
-class QarnAboutScreen : public juce::Component, private juce::Timer
+class AboutScreen : public juce::Component, private juce::Timer
 {
 public:
-    QarnAboutScreen (const juce::Image& aboutPicture, const juce::Image& honeycombTile);
-    ~QarnAboutScreen() override;
+    AboutScreen (const juce::Image& aboutPicture, const juce::Image& honeycombTile);
+    ~AboutScreen() override;
 
-    void Show();
+    void show();
     void Hide();
 
     void paint (juce::Graphics& g) override;
@@ -37,7 +37,7 @@ private:
     juce::ComponentAnimator animator;
     juce::Image honeycomb;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QarnAboutScreen)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AboutScreen)
 };
 
 } // namespace korvane

@@ -1,9 +1,9 @@
-#include "MainSection.h"
+#include "SynthPanel.h"
 
 #include "HelpTexts.h"
-#include "ImgHorizontalSlider.h"
-#include "ImgRotaryKnob.h"
-#include "MainSectionControls.h"
+#include "ImageHorizontalSlider.h"
+#include "ImageRotaryKnob.h"
+#include "SynthPanelControls.h"
 #include "ParameterAttachment.h"
 #include "SkinImages.h"
 #include "processor/LfoRateText.h"
@@ -12,16 +12,16 @@ namespace korvane
 {
 
 //==============================================================================
-MainSection::Oscilloscope::Oscilloscope() : juce::AudioVisualiserComponent (1) {}
+SynthPanel::Oscilloscope::Oscilloscope() : juce::AudioVisualiserComponent (1) {}
 
-void MainSection::Oscilloscope::pushSamples (const float* samples, int count)
+void SynthPanel::Oscilloscope::pushSamples (const float* samples, int count)
 {
     const float* channels[] = { samples };
     pushBuffer (channels, 1, count);
     fresh = true;
 }
 
-void MainSection::Oscilloscope::timerCallback()
+void SynthPanel::Oscilloscope::timerCallback()
 {
     if (fresh)
     {
@@ -31,7 +31,7 @@ void MainSection::Oscilloscope::timerCallback()
 }
 
 //==============================================================================
-MainSection::MainSection (EditorConnection& c, juce::Component* menu)
+SynthPanel::SynthPanel (EditorConnection& c, juce::MouseListener* menu)
     : connection (c),
       contextMenu (menu),
       background (getSkinImage (SkinImage::panelBackground)),
@@ -70,12 +70,12 @@ MainSection::MainSection (EditorConnection& c, juce::Component* menu)
     updateFeed();
 }
 
-MainSection::~MainSection()
+SynthPanel::~SynthPanel()
 {
     setLookAndFeel (nullptr);
 }
 
-void MainSection::createControls()
+void SynthPanel::createControls()
 {
     for (const auto& row : panelControls())
     {
@@ -88,13 +88,13 @@ void MainSection::createControls()
 
         if (row.kind == PanelControl::Kind::knob)
         {
-            auto knob = std::make_unique<ImgRotaryKnob> (getSkinImage (row.image), row.frames, row.drawDot);
+            auto knob = std::make_unique<ImageRotaryKnob> (getSkinImage (row.image), row.frames, row.drawDot);
             knob->setBounds (enclosingPixels (row.area));
             control = std::move (knob);
         }
         else if (row.kind == PanelControl::Kind::slider)
         {
-            auto slider = std::make_unique<ImgHorizontalSlider>();
+            auto slider = std::make_unique<ImageHorizontalSlider>();
             slider->setBounds (row.area.toNearestInt());
             const auto thumb = getSkinImage (row.image);
             slider->setThumb (thumb, slider->getWidth() - juce::jmax (10, thumb.getWidth()));
@@ -102,7 +102,7 @@ void MainSection::createControls()
         }
         else
         {
-            auto toggle = std::make_unique<ImgToggleButton> (getSkinImage (row.image));
+            auto toggle = std::make_unique<ImageToggleButton> (getSkinImage (row.image));
             toggle->setBounds (row.area.toNearestInt());
             control = std::move (toggle);
         }
@@ -136,7 +136,7 @@ void MainSection::createControls()
             addParameterExtra (i, *slider);
 }
 
-void MainSection::pullParameters()
+void SynthPanel::pullParameters()
 {
     for (auto& attachment : attachments)
     {
@@ -145,20 +145,20 @@ void MainSection::pullParameters()
     }
 }
 
-void MainSection::addParameterExtra (int index, juce::Slider& slider)
+void SynthPanel::addParameterExtra (int index, juce::Slider& slider)
 {
     slider.setPopupDisplayEnabled (true, false, this, 2000);
     slider.setTextValueSuffix (connection.getParameterValueText (index));
     slider.setDoubleClickReturnValue (true, connection.getParameterDefaultValue (index), juce::ModifierKeys::altModifier);
 }
 
-void MainSection::createLamps()
+void SynthPanel::createLamps()
 {
     const auto strip = getSkinImage (SkinImage::lamp);
-    sustainLamp = std::make_unique<ImgToggleButton> (strip);
-    delayLamp = std::make_unique<ImgToggleButton> (strip);
+    sustainLamp = std::make_unique<ImageToggleButton> (strip);
+    delayLamp = std::make_unique<ImageToggleButton> (strip);
 
-    struct Lamp { ImgToggleButton* lamp; const char* id; juce::Rectangle<int> bounds; int knob; double offValue; };
+    struct Lamp { ImageToggleButton* lamp; const char* id; juce::Rectangle<int> bounds; int knob; double offValue; };
     for (const Lamp l : { Lamp { sustainLamp.get(), "led1", panelPlaces::sustainLamp, param::sustain1, 0.5 },
                           Lamp { delayLamp.get(), "led2", panelPlaces::delayLamp, param::delay2, 0.025 } })
     {
@@ -187,7 +187,7 @@ static int engineValue (const juce::Component* control, int index)
     return (int) ((float) parameterTable[index].maxValue * (float) value);
 }
 
-void MainSection::followParameter (int index)
+void SynthPanel::followParameter (int index)
 {
     switch (index)
     {
@@ -225,7 +225,7 @@ void MainSection::followParameter (int index)
 }
 
 //==============================================================================
-void MainSection::feedScopeAndMeter()
+void SynthPanel::feedScopeAndMeter()
 {
     bool silent = false;
     const int count = connection.readScope (scopeCopy.data(), (int) scopeCopy.size(), silent);
@@ -256,7 +256,7 @@ void MainSection::feedScopeAndMeter()
         feeding = false;
 }
 
-void MainSection::wakeFeedIfSound()
+void SynthPanel::wakeFeedIfSound()
 {
     if (feeding || ! isVisible()) // the window wakes it only while it shows
         return;
@@ -272,16 +272,16 @@ void MainSection::wakeFeedIfSound()
     }
 }
 
-void MainSection::tick (juce::uint32 nowMs)
+void SynthPanel::tick (juce::uint32 nowMs)
 {
     if (feeding && feedCadence.isDue (nowMs))
         feedScopeAndMeter();
 }
 
-void MainSection::visibilityChanged() { updateFeed(); }
-void MainSection::parentHierarchyChanged() { updateFeed(); }
+void SynthPanel::visibilityChanged() { updateFeed(); }
+void SynthPanel::parentHierarchyChanged() { updateFeed(); }
 
-void MainSection::updateFeed()
+void SynthPanel::updateFeed()
 {
     // Shown again: one look at what plays, then the feed rests if nothing does.
     feeding = isShowing();
@@ -289,7 +289,7 @@ void MainSection::updateFeed()
         setScopeRunning (false);
 }
 
-void MainSection::setScopeRunning (bool shouldRun)
+void SynthPanel::setScopeRunning (bool shouldRun)
 {
     if (scopeRunning != shouldRun)
     {
@@ -299,13 +299,13 @@ void MainSection::setScopeRunning (bool shouldRun)
 }
 
 //==============================================================================
-void MainSection::paint (juce::Graphics& g)
+void SynthPanel::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colours::black);
     g.drawImageAt (background, 0, 0);
 }
 
-void MainSection::mouseDown (const juce::MouseEvent& e)
+void SynthPanel::mouseDown (const juce::MouseEvent& e)
 {
     if (e.eventComponent != this)
         return;

@@ -9,10 +9,10 @@ namespace korvane
 
 /** A two-frame switch or lamp: frame 0 off, frame 1 on. It toggles on release;
     presses with the popup modifiers belong to the context menu. */
-class ImgToggleButton : public juce::ToggleButton
+class ImageToggleButton : public juce::ToggleButton
 {
 public:
-    explicit ImgToggleButton (const juce::Image& strip);
+    explicit ImageToggleButton (const juce::Image& strip);
 
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;
@@ -28,7 +28,7 @@ private:
     bool pressed = false;
     int currentFrame = 0;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ImgToggleButton)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ImageToggleButton)
 };
 
 } // namespace korvane

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "FrameCadence.h"
-#include "ImgToggleButton.h"
-#include "KeyboardCustom.h"
+#include "ImageToggleButton.h"
+#include "OnScreenKeyboard.h"
 #include "LevelMeter.h"
-#include "LookAndFeel_VR.h"
+#include "PanelLookAndFeel.h"
 #include "engine/ParameterInfo.h"
 #include "processor/EditorConnection.h"
 
@@ -23,12 +23,12 @@ class ParameterAttachment;
 /** The synth panel: the panel artwork with one image control per parameter (built
     from the control table), the repeat lamps, the LFO-rate readout, the keyboard,
     the oscilloscope and the level meter. A move of a control reaches the host as
-    a gesture and the engine at once; the window's poll brings the controls back in
-    line when parameters change elsewhere. */
-class MainSection : public juce::Component
+    a gesture and, through the parameter, the engine at the next block; the
+    window's poll brings the controls back in line when parameters change elsewhere. */
+class SynthPanel : public juce::Component
 {
 public:
-    using LookAndFeel_VR = korvane::LookAndFeel_VR;
+    using PanelLookAndFeel = korvane::PanelLookAndFeel;
 
     /** Draws only when new samples arrived, so an idle panel costs nothing. */
     class Oscilloscope : public juce::AudioVisualiserComponent
@@ -43,8 +43,8 @@ public:
     };
 
     /** contextMenu, if given, listens to the mouse on every parameter control. */
-    MainSection (EditorConnection& connection, juce::Component* contextMenu);
-    ~MainSection() override;
+    SynthPanel (EditorConnection& connection, juce::MouseListener* contextMenu);
+    ~SynthPanel() override;
 
     void paint (juce::Graphics& g) override;
     void mouseDown (const juce::MouseEvent& e) override;
@@ -63,8 +63,8 @@ public:
     /** The control of parameter index (null for pitchbend). */
     juce::Component* getControl (int index) const noexcept { return controls[(size_t) index].get(); }
     juce::Label& getLfoReadout() noexcept { return lfoReadout; }
-    ImgToggleButton& getLamp (int which) noexcept { return which == 0 ? *sustainLamp : *delayLamp; }
-    KeyboardCustom& getKeyboard() noexcept { return keyboard; }
+    ImageToggleButton& getLamp (int which) noexcept { return which == 0 ? *sustainLamp : *delayLamp; }
+    OnScreenKeyboard& getKeyboard() noexcept { return keyboard; }
 
     /** Stops the scope and meter feed while the panel cannot be seen. */
     void updateFeed();
@@ -100,17 +100,17 @@ private:
     void setScopeRunning (bool shouldRun);
 
     EditorConnection& connection;
-    juce::Component* const contextMenu;
-    LookAndFeel_VR lookAndFeel;
+    juce::MouseListener* const contextMenu;
+    PanelLookAndFeel lookAndFeel;
     juce::Image background;
 
     std::array<std::unique_ptr<juce::Component>, numParameters> controls;
     std::vector<std::unique_ptr<ParameterAttachment>> attachments; // go before their controls
-    std::unique_ptr<ImgToggleButton> sustainLamp, delayLamp;
+    std::unique_ptr<ImageToggleButton> sustainLamp, delayLamp;
     juce::Label lfoReadout { " " };
     juce::Slider meter { "peak" };
     LevelMeter meterLevel;
-    KeyboardCustom keyboard;
+    OnScreenKeyboard keyboard;
     Oscilloscope oscilloscope;
     std::vector<float> scopeCopy;
     bool feeding = true;
@@ -119,7 +119,7 @@ private:
     static constexpr int quietTicksBeforeSleep = 10;
     bool scopeRunning = true;   // the visualiser starts its redraw timer itself
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainSection)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SynthPanel)
 };
 
 } // namespace korvane

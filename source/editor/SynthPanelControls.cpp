@@ -1,4 +1,4 @@
-#include "MainSectionControls.h"
+#include "SynthPanelControls.h"
 
 namespace korvane
 {

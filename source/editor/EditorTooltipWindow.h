@@ -7,10 +7,10 @@ namespace korvane
 
 /** The tooltips' look: a yellow card with a bold, balanced text and a footer that
     tells how to translate the tip on-line. */
-class LookAndFeel_Tt : public juce::LookAndFeel_V2
+class TooltipLookAndFeel : public juce::LookAndFeel_V2
 {
 public:
-    LookAndFeel_Tt();
+    TooltipLookAndFeel();
 
     juce::Rectangle<int> getTooltipBounds (const juce::String& tipText, juce::Point<int> screenPos,
                                            juce::Rectangle<int> parentArea) override;
@@ -25,11 +25,11 @@ private:
 
 /** The editor's desktop-level tooltip window; it shows nothing while the
     tooltip setting is off. */
-class myToolTipWindow : public juce::TooltipWindow
+class EditorTooltipWindow : public juce::TooltipWindow
 {
 public:
-    myToolTipWindow();
-    ~myToolTipWindow() override;
+    EditorTooltipWindow();
+    ~EditorTooltipWindow() override;
 
     juce::String getTipFor (juce::Component& c) override;
 
@@ -50,7 +50,7 @@ public:
 
     static constexpr int checkIntervalMs = 123; // the base's own interval
 
-    LookAndFeel_Tt lookAndFeel;
+    TooltipLookAndFeel lookAndFeel;
 
 private:
     bool showTips = true;

@@ -17,11 +17,11 @@ namespace korvane
     constructor, so a derived class would still be setting itself up (and later
     taking itself down) while the audio thread calls it. The pictures are drawn by
     a child over it, which every repaint of a key repaints too. */
-class KeyboardCustom : public juce::Component
+class OnScreenKeyboard : public juce::Component
 {
 public:
-    explicit KeyboardCustom (juce::MidiKeyboardState& state);
-    ~KeyboardCustom() override;
+    explicit OnScreenKeyboard (juce::MidiKeyboardState& state);
+    ~OnScreenKeyboard() override;
 
     static constexpr int lowestNote = 48, highestNote = 96;
 

@@ -1,4 +1,4 @@
-#include "CContextCall.h"
+#include "TranslationHint.h"
 
 #include "HelpTexts.h"
 #include "WebLinks.h"
@@ -6,12 +6,12 @@
 namespace korvane
 {
 
-bool CContextCall::isTranslationGesture (const juce::MouseEvent& e) noexcept
+bool TranslationHint::isTranslationGesture (const juce::MouseEvent& e) noexcept
 {
     return e.getLengthOfMousePress() > minimumPressMs && e.mods.isShiftDown() && e.mods.isCommandDown();
 }
 
-void CContextCall::mouseUp (const juce::MouseEvent& e)
+void TranslationHint::mouseUp (const juce::MouseEvent& e)
 {
     if (! isTranslationGesture (e))
         return;

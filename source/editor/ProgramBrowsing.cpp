@@ -1,0 +1,141 @@
+#include "ProgramBrowsing.h"
+
+#include "library/BankTable.h"
+
+namespace korvane
+{
+
+static constexpr int userBank = numBanks - 1;
+
+ProgramBrowsing::ProgramBrowsing (EditorConnection& c)
+    : connection (c),
+      currentSlot (c.getCurrentProgram()),
+      shownName (c.getProgramName (currentSlot)),
+      namedBank (c.getCurrentBank())
+{
+    if (shownName.isEmpty())
+        shownName = "Couldn't load Programs!";
+}
+
+void ProgramBrowsing::nameBank (int bank)
+{
+    namedBank = bank;
+    tell ([bank] (Listener& l) { l.bankNamed (bank); });
+}
+
+void ProgramBrowsing::openPage (int bank, bool toStore)
+{
+    listOpen = true;
+    storing = toStore;
+    pageBank = bank;
+    tell ([this] (Listener& l) { l.listOpened (pageBank, storing, currentSlot); });
+}
+
+void ProgramBrowsing::browse()
+{
+    // Browsing instead of choosing a slot to store into cancels WRITE.
+    if (storing)
+        closeList();
+    openPage (namedBank, false);
+}
+
+void ProgramBrowsing::bankShown (int bank)
+{
+    // The bank just read replaces the one WRITE read: nothing to restore.
+    bankBeforeWrite = -1;
+    storing = false;
+    nameBank (bank);
+    openPage (bank, false);
+}
+
+void ProgramBrowsing::beginWrite()
+{
+    if (! storing)
+        bankBeforeWrite = connection.getCurrentBank();
+    connection.loadBank (userBank);
+    openPage (userBank, true);
+}
+
+void ProgramBrowsing::closeList()
+{
+    const bool cancelledWrite = storing;
+    storing = false;
+    const bool wasOpen = listOpen;
+    listOpen = false;
+
+    // The bar and the list go on naming the bank shown before WRITE: it is the one to browse.
+    if (cancelledWrite && bankBeforeWrite >= 0 && bankBeforeWrite != connection.getCurrentBank())
+        connection.loadBank (bankBeforeWrite);
+    bankBeforeWrite = -1;
+
+    if (wasOpen)
+        tell ([] (Listener& l) { l.listClosed(); });
+}
+
+void ProgramBrowsing::slotClicked (int slot)
+{
+    if (storing)
+    {
+        storing = false; // stored: not a cancelled WRITE
+        bankBeforeWrite = -1;
+        const auto name = shownName;
+        connection.storeProgram (slot, name);
+        nameBank (userBank);
+        currentSlot = connection.getCurrentProgram();
+        tell ([this, name] (Listener& l) { l.programShown (currentSlot, name); });
+    }
+    else
+    {
+        connection.selectProgram (slot);
+        showCurrentProgram();
+        nameBank (connection.getCurrentBank());
+    }
+    closeList();
+}
+
+void ProgramBrowsing::paste (int slot)
+{
+    connection.pasteProgram (slot);
+    showCurrentProgram();
+}
+
+void ProgramBrowsing::swap (int slotA, int slotB) { connection.swapPrograms (slotA, slotB); }
+
+void ProgramBrowsing::remove (int slot) { connection.deleteProgram (slot); }
+
+void ProgramBrowsing::step (int direction)
+{
+    const int slot = connection.getCurrentProgram() + (direction < 0 ? -1 : 1);
+    if (slot >= 0 && slot < 128)
+        connection.setCurrentProgram (slot);
+
+    showCurrentProgram();
+    closeList();
+}
+
+void ProgramBrowsing::nameTyped (const juce::String& name)
+{
+    shownName = name;
+}
+
+void ProgramBrowsing::showCurrentProgram()
+{
+    currentSlot = connection.getCurrentProgram();
+    shownName = connection.getProgramName (currentSlot);
+    tell ([this] (Listener& l) { l.programShown (currentSlot, shownName); });
+}
+
+void ProgramBrowsing::follow()
+{
+    if (connection.takeStateRestored())
+    {
+        nameBank (connection.getCurrentBank());
+        showCurrentProgram();
+    }
+    else if (currentSlot != connection.getCurrentProgram())
+    {
+        showCurrentProgram();
+    }
+}
+
+} // namespace korvane
