@@ -77,7 +77,6 @@ public:
     /** Blocks whose output held a non-finite sample and were silenced, with the
         engine's states cleared, instead of reaching the host. */
     int getSilencedFaultyBlockCount() const noexcept { return silencedFaultyBlocks.load(); }
-    bool isEngineRebuilding() const noexcept { return engineRebuilding.load(); }
 
     juce::MidiKeyboardState keyboardState;
 
