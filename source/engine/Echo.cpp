@@ -53,6 +53,8 @@ float Echo::process (float y, float amount, RandomSource& random) noexcept
     for (auto& line : lines)
         line.write (w);
 
+    writtenSinceClear = std::min (writtenSinceClear + 1, (int) EchoLine::length);
+
     return (1.0f - 0.5f * amount) * y + 0.6f * f;
 }
 
@@ -77,8 +79,9 @@ int Echo::callsBeforeRandomDraw (int limit) const noexcept
 void Echo::clear() noexcept
 {
     for (auto& line : lines)
-        line.clear();
+        line.clearLast (writtenSinceClear);
 
+    writtenSinceClear = 0;
     lowPass.reset();
     highPass.reset();
 }

@@ -51,6 +51,9 @@ private:
     EchoLine lines[3];
     CookbookBiquad lowPass, highPass;
     Lfo lfo;
+    // Samples written into the lines since they were last clear (saturating at their
+    // length), so that clearing a mostly idle echo does not zero 1.5 MB.
+    int writtenSinceClear = EchoLine::length;
 };
 
 } // namespace korvane
