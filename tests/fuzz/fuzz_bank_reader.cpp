@@ -111,6 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     return 0;
 }
 
+// Left out of the _blind copy, which shows what plain byte mutation reaches.
+#ifndef KORVANE_FUZZ_BLIND_MUTATION
 extern "C" std::size_t LLVMFuzzerCustomMutator (std::uint8_t* data, std::size_t size, std::size_t maxSize, unsigned int seed)
 {
     return korvane::fuzz::mutateBank (seed, data, size, maxSize);
@@ -121,6 +123,7 @@ extern "C" std::size_t LLVMFuzzerCustomCrossOver (const std::uint8_t* a, std::si
 {
     return korvane::fuzz::crossOverBanks (seed, a, sizeA, b, sizeB, out, maxSize);
 }
+#endif
 
 /** Inputs of at most the four records that are applied, and one byte more: a
     whole bank image is only checked for its size and tag before it is copied,
