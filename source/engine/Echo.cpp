@@ -53,7 +53,7 @@ float Echo::process (float y, float amount, RandomSource& random) noexcept
     for (auto& line : lines)
         line.write (w);
 
-    writtenSinceClear = std::min (writtenSinceClear + 1, (int) EchoLine::length);
+    ++writtenSinceClear;
 
     return (1.0f - 0.5f * amount) * y + 0.6f * f;
 }
@@ -79,7 +79,7 @@ int Echo::callsBeforeRandomDraw (int limit) const noexcept
 void Echo::clear() noexcept
 {
     for (auto& line : lines)
-        line.clearLast (writtenSinceClear);
+        line.clearLast ((int) std::min (writtenSinceClear, (std::uint64_t) EchoLine::length));
 
     writtenSinceClear = 0;
     lowPass.reset();
