@@ -9,7 +9,9 @@
 #
 # Usage: bash scripts/fuzz-long.sh [SECONDS]
 # Environment: KORVANE_FUZZ_BUILD_DIR (default build-asan), KORVANE_FUZZ_JOBS
-# (runs at a time, default 2), KORVANE_FUZZ_ONLY (names to run, space-separated).
+# (runs at a time, default 2), KORVANE_FUZZ_ONLY (names to run, space-separated),
+# KORVANE_FUZZ_BLIND=1 (run the _blind copies instead: the fuzzers with their own
+# mutators, built without them, each on a grown corpus of its own).
 # On a shared machine, start it with nice -n 19.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,7 +31,13 @@ if [ ! -f "$build_dir/CMakeCache.txt" ]; then
     CC=clang CXX=clang++ cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DKORVANE_SANITIZER=address -DKORVANE_BUILD_FUZZERS=ON -DKORVANE_BUILD_TESTS=ON
 fi
-flock /tmp/korvane-build.lock cmake --build "$build_dir" -j "$(nproc)" --target korvane_fuzzers
+fuzzers=korvane_fuzzers
+list="$build_dir/tests/fuzz/fuzzers.tsv"
+if [ "${KORVANE_FUZZ_BLIND:-0}" = 1 ]; then
+    fuzzers=korvane_blind_fuzzers
+    list="$build_dir/tests/fuzz/blind-fuzzers.tsv"
+fi
+flock /tmp/korvane-build.lock cmake --build "$build_dir" -j "$(nproc)" --target "$fuzzers"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
@@ -77,7 +85,6 @@ run_one() {
     printf 'reader\t%s\t%s\t%s\t%s\t%s\n' "$name" "$executions" "$rate" "${coverage:-0}" "$result" > "$logs/$name.result"
 }
 
-list="$build_dir/tests/fuzz/fuzzers.tsv"
 names=()
 while IFS=$'\t' read -r name executable seeds; do
     if [ -n "${KORVANE_FUZZ_ONLY:-}" ] && [[ " $KORVANE_FUZZ_ONLY " != *" $name "* ]]; then

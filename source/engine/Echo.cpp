@@ -53,6 +53,8 @@ float Echo::process (float y, float amount, RandomSource& random) noexcept
     for (auto& line : lines)
         line.write (w);
 
+    ++writtenSinceClear;
+
     return (1.0f - 0.5f * amount) * y + 0.6f * f;
 }
 
@@ -77,8 +79,9 @@ int Echo::callsBeforeRandomDraw (int limit) const noexcept
 void Echo::clear() noexcept
 {
     for (auto& line : lines)
-        line.clear();
+        line.clearLast ((int) std::min (writtenSinceClear, (std::uint64_t) EchoLine::length));
 
+    writtenSinceClear = 0;
     lowPass.reset();
     highPass.reset();
 }

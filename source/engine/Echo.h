@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "CookbookBiquad.h"
 #include "EchoLine.h"
 #include "Lfo.h"
@@ -51,6 +53,9 @@ private:
     EchoLine lines[3];
     CookbookBiquad lowPass, highPass;
     Lfo lfo;
+    // Samples written into the lines since they were last clear, so that clearing a
+    // mostly idle echo does not zero 1.5 MB. 64 bits: it never wraps.
+    std::uint64_t writtenSinceClear = EchoLine::length;
 };
 
 } // namespace korvane

@@ -63,6 +63,10 @@ public:
     /** Zeroes the stored samples; the write index and delays are kept. */
     void clear() noexcept;
 
+    /** Zeroes the last `count` samples written (all of them from `length` on), for a
+        caller that knows nothing else was written since the line was last clear. */
+    void clearLast (int count) noexcept;
+
     /** Whether every stored sample is exactly 0 (a slow scan, for checks only). */
     bool isSilent() const noexcept;
 

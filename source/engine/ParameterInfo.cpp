@@ -52,8 +52,10 @@ int findParameterIndex (const char* id) noexcept
     if (id == nullptr)
         return -1;
 
+    // Called for every entry of every program applied, also on the audio thread:
+    // the first letter settles most rows without a call.
     for (int i = 0; i < numParameters; ++i)
-        if (std::strcmp (parameterTable[i].id, id) == 0)
+        if (parameterTable[i].id[0] == id[0] && std::strcmp (parameterTable[i].id, id) == 0)
             return i;
 
     return -1;

@@ -76,10 +76,24 @@ juce::String decodeUtf8 (const char* bytes, std::size_t size)
     const auto* data = reinterpret_cast<const std::uint8_t*> (bytes);
 
     // Text is nearly always valid: then it is checked in place and taken as it is.
+    // Runs of ASCII, most of any text here, are stepped over a byte at a time.
     std::size_t valid = 0;
 
-    for (std::size_t next = 0; valid < size && data[valid] != 0 && decodeOne (data, size, next) >= 0;)
+    while (valid < size && data[valid] != 0)
+    {
+        if (data[valid] < 0x80)
+        {
+            ++valid;
+            continue;
+        }
+
+        std::size_t next = valid;
+
+        if (decodeOne (data, size, next) < 0)
+            break;
+
         valid = next;
+    }
 
     if ((valid == size || data[valid] == 0) && valid <= (std::size_t) std::numeric_limits<int>::max())
         return juce::String::fromUTF8 (bytes, (int) valid);

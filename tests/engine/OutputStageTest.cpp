@@ -292,6 +292,23 @@ TEST (OutputStageEcho, ClearingEmptiesTheLines)
     EXPECT_NE (b.back(), 0.0f);
 }
 
+TEST (OutputStageEcho, EveryClearEmptiesWhatWasWrittenSinceTheLast)
+{
+    // A clear zeroes only the span written since the previous one. The third burst
+    // carries the lines' write index past their end, the last outlasts the lines.
+    Stage stage (1.0f, 0.0f, 1.0f);
+
+    for (const float seconds : { 0.5f, 2.2f, 0.2f, 3.5f })
+    {
+        const int n = (int) (seconds * kRate);
+        stage.render (noiseBurst (n, n, 0.5f, 3));
+        stage.stage.clearEcho();
+
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE (stage.stage.getEcho().getLine (i).isSilent()) << seconds << " s, line " << i;
+    }
+}
+
 //==============================================================================
 TEST (OutputStageSilence, ZeroInStaysExactlyZero)
 {

@@ -111,6 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     return 0;
 }
 
+// Left out of the _blind copy, which shows what plain byte mutation reaches.
+#ifndef KORVANE_FUZZ_BLIND_MUTATION
 extern "C" std::size_t LLVMFuzzerCustomMutator (std::uint8_t* data, std::size_t size, std::size_t maxSize, unsigned int seed)
 {
     return korvane::fuzz::mutateBank (seed, data, size, maxSize);
@@ -121,13 +123,18 @@ extern "C" std::size_t LLVMFuzzerCustomCrossOver (const std::uint8_t* a, std::si
 {
     return korvane::fuzz::crossOverBanks (seed, a, sizeA, b, sizeB, out, maxSize);
 }
+#endif
 
-/** Room for a bank with a record too many, and every length from the start:
-    the mutator chooses lengths by the records. The command line can say otherwise. */
+/** Inputs of at most the four records that are applied, and one byte more: a
+    whole bank image is only checked for its size and tag before it is copied,
+    and copying, hashing and storing 857 kB inputs cost libFuzzer four times what
+    the checks above cost. Every length from the start: the mutator chooses
+    lengths by the records. The command line can say otherwise (a -max_len of
+    857088 or more lets whole images through again). */
 extern "C" int LLVMFuzzerInitialize (int* argc, char*** argv)
 {
     static std::vector<char*> args (*argv, *argv + *argc);
-    static std::string maxLength = "-max_len=" + std::to_string (korvane::bankFileSize + recordSize);
+    static std::string maxLength = "-max_len=" + std::to_string (4 * recordSize + 1);
     static std::string lengthControl = "-len_control=0";
 
     if (std::none_of (args.begin(), args.end(), [] (const char* a) { return std::strncmp (a, "-max_len=", 9) == 0; }))

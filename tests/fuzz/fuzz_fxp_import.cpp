@@ -110,6 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     return 0;
 }
 
+// Left out of the _blind copy, which shows what plain byte mutation reaches.
+#ifndef KORVANE_FUZZ_BLIND_MUTATION
 extern "C" std::size_t LLVMFuzzerCustomMutator (std::uint8_t* data, std::size_t size, std::size_t maxSize, unsigned int seed)
 {
     return korvane::fuzz::mutateFxp (seed, data, size, maxSize);
@@ -120,3 +122,4 @@ extern "C" std::size_t LLVMFuzzerCustomCrossOver (const std::uint8_t* a, std::si
 {
     return korvane::fuzz::crossOverFxp (seed, a, sizeA, b, sizeB, out, maxSize);
 }
+#endif

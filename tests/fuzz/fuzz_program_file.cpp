@@ -124,6 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     return 0;
 }
 
+// Left out of the _blind copy, which shows what plain byte mutation reaches.
+#ifndef KORVANE_FUZZ_BLIND_MUTATION
 extern "C" std::size_t LLVMFuzzerCustomMutator (std::uint8_t* data, std::size_t size, std::size_t maxSize, unsigned int seed)
 {
     korvane::fuzz::Random random (seed);
@@ -134,3 +136,4 @@ extern "C" std::size_t LLVMFuzzerCustomMutator (std::uint8_t* data, std::size_t 
     korvane::fuzz::mutateRecord (random, data);
     return size;
 }
+#endif

@@ -122,6 +122,8 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     return 0;
 }
 
+// Left out of the _blind copy, which shows what plain byte mutation reaches.
+#ifndef KORVANE_FUZZ_BLIND_MUTATION
 extern "C" std::size_t LLVMFuzzerCustomMutator (std::uint8_t* data, std::size_t size, std::size_t maxSize, unsigned int seed)
 {
     return korvane::fuzz::mutateState (seed, data, size, maxSize);
@@ -132,3 +134,4 @@ extern "C" std::size_t LLVMFuzzerCustomCrossOver (const std::uint8_t* a, std::si
 {
     return korvane::fuzz::crossOverStates (seed, a, sizeA, b, sizeB, out, maxSize);
 }
+#endif
