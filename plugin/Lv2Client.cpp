@@ -1,0 +1,354 @@
+// The LV2 entry points: JUCE's LV2 client, with the parameters as input control
+// ports around it.
+//
+// JUCE publishes parameters only as patch properties, which it reports when they
+// change and never on request, so hosts that ask for values (or keep controls of
+// their own) see none. Here every parameter is also a control port that the host
+// owns: a port's change reaches the parameter before the block, the editor tells
+// the host of every value that changes inside the plug-in, and a restored state
+// is not overwritten by ports that still hold the previous values. Everything
+// else (audio, MIDI, time, state, the editor) is JUCE's client, reached through
+// its descriptors, whose entry points are renamed in the build.
+
+#include <lv2/core/lv2.h>
+#include <lv2/instance-access/instance-access.h>
+#include <lv2/options/options.h>
+#include <lv2/state/state.h>
+#include <lv2/ui/ui.h>
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "CreatedProcessor.h"
+#include "Lv2ControlPorts.h"
+#include "processor/Korvane_bisAudioProcessor.h"
+
+extern "C" const LV2_Descriptor* juceLv2Descriptor (uint32_t index);
+extern "C" const LV2UI_Descriptor* juceLv2UiDescriptor (uint32_t index);
+
+namespace
+{
+
+using korvane::numParameters;
+
+constexpr const char* turtleRecallUri = "https://lv2-extensions.juce.com/turtle_recall";
+
+struct TurtleRecall
+{
+    int (*doRecall) (const char* libraryPath);
+};
+
+const LV2_Descriptor& juceDescriptor() { return *juceLv2Descriptor (0); }
+const LV2UI_Descriptor& juceUiDescriptor() { return *juceLv2UiDescriptor (0); }
+
+template <typename Extension>
+const Extension* juceExtension (const char* uri)
+{
+    return static_cast<const Extension*> (juceDescriptor().extension_data (uri));
+}
+
+template <typename Extension>
+const Extension* juceUiExtension (const char* uri)
+{
+    return static_cast<const Extension*> (juceUiDescriptor().extension_data (uri));
+}
+
+struct Instance
+{
+    Instance (LV2_Handle innerIn, Korvane_bisAudioProcessor& processorIn)
+        : inner (innerIn), processor (processorIn),
+          firstControlPort ((uint32_t) (processor.getTotalNumInputChannels() + processor.getTotalNumOutputChannels() + 5)),
+          follower (parametersOf (processor))
+    {
+    }
+
+    static std::array<QarnParameter*, numParameters> parametersOf (Korvane_bisAudioProcessor& processor)
+    {
+        std::array<QarnParameter*, numParameters> result {};
+
+        for (int i = 0; i < numParameters; ++i)
+            result[(size_t) i] = &processor.getQarnParameter (i);
+
+        return result;
+    }
+
+    int rowOfPort (uint32_t port) const noexcept
+    {
+        return port >= firstControlPort && port < firstControlPort + (uint32_t) numParameters ? (int) (port - firstControlPort) : -1;
+    }
+
+    LV2_Handle inner;
+    Korvane_bisAudioProcessor& processor;
+    const uint32_t firstControlPort;
+    korvane::lv2::PortFollower follower;
+};
+
+Instance* instanceOf (LV2_Handle handle) { return static_cast<Instance*> (handle); }
+
+LV2_Handle instantiate (const LV2_Descriptor*, double rate, const char* bundle, const LV2_Feature* const* features)
+{
+    korvane::processorCreatedOnThisThread() = nullptr;
+    LV2_Handle inner = juceDescriptor().instantiate (&juceDescriptor(), rate, bundle, features);
+    auto* processor = dynamic_cast<Korvane_bisAudioProcessor*> (korvane::processorCreatedOnThisThread());
+    korvane::processorCreatedOnThisThread() = nullptr;
+
+    if (inner == nullptr)
+        return nullptr;
+
+    if (processor == nullptr)
+    {
+        juceDescriptor().cleanup (inner);
+        return nullptr;
+    }
+
+    return new Instance (inner, *processor);
+}
+
+void connectPort (LV2_Handle handle, uint32_t port, void* data)
+{
+    auto* instance = instanceOf (handle);
+
+    if (const int row = instance->rowOfPort (port); row >= 0)
+        instance->follower.connect (row, static_cast<const float*> (data));
+    else
+        juceDescriptor().connect_port (instance->inner, port, data);
+}
+
+void activate (LV2_Handle handle) { juceDescriptor().activate (instanceOf (handle)->inner); }
+void deactivate (LV2_Handle handle) { juceDescriptor().deactivate (instanceOf (handle)->inner); }
+
+void run (LV2_Handle handle, uint32_t samples)
+{
+    auto* instance = instanceOf (handle);
+    instance->follower.follow();
+    juceDescriptor().run (instance->inner, samples);
+}
+
+void cleanup (LV2_Handle handle)
+{
+    auto* instance = instanceOf (handle);
+    juceDescriptor().cleanup (instance->inner);
+    delete instance;
+}
+
+LV2_State_Status saveState (LV2_Handle handle, LV2_State_Store_Function store, LV2_State_Handle state,
+                            uint32_t flags, const LV2_Feature* const* features)
+{
+    const auto* juce = juceExtension<LV2_State_Interface> (LV2_STATE__interface);
+    return juce->save (instanceOf (handle)->inner, store, state, flags, features);
+}
+
+LV2_State_Status restoreState (LV2_Handle handle, LV2_State_Retrieve_Function retrieve, LV2_State_Handle state,
+                               uint32_t flags, const LV2_Feature* const* features)
+{
+    auto* instance = instanceOf (handle);
+    const auto* juce = juceExtension<LV2_State_Interface> (LV2_STATE__interface);
+    const auto status = juce->restore (instance->inner, retrieve, state, flags, features);
+
+    if (status == LV2_STATE_SUCCESS)
+        instance->follower.takePortsAsSeen();
+
+    return status;
+}
+
+// Writing the description: JUCE's, with the control ports added.
+int describe (const char* libraryPath)
+{
+    const auto* juce = juceExtension<TurtleRecall> (turtleRecallUri);
+
+    if (const int status = juce->doRecall (libraryPath); status != 0)
+        return status;
+
+    const auto library = juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (libraryPath));
+    juce::String error;
+
+    if (! korvane::lv2::addControlPortsToDescription (library.getSiblingFile ("dsp.ttl"), error))
+    {
+        std::fprintf (stderr, "%s\n", error.toRawUTF8());
+        return 1;
+    }
+
+    return 0;
+}
+
+const void* extensionData (const char* uri)
+{
+    static const LV2_State_Interface state { saveState, restoreState };
+    static const TurtleRecall recall { describe };
+
+    if (std::strcmp (uri, LV2_STATE__interface) == 0)
+        return &state;
+
+    if (std::strcmp (uri, turtleRecallUri) == 0)
+        return &recall;
+
+    return juceDescriptor().extension_data (uri);
+}
+
+//==============================================================================
+// The editor: JUCE's, given JUCE's instance, telling the host of the values that
+// changed inside the plug-in so its controls follow.
+struct Ui
+{
+    Ui (Instance& instanceIn, LV2UI_Write_Function writeIn, LV2UI_Controller controllerIn)
+        : instance (instanceIn), write (writeIn), controller (controllerIn)
+    {
+        hostValues.fill (std::numeric_limits<float>::quiet_NaN());
+        shownValues.fill (std::numeric_limits<int>::min());
+    }
+
+    void portEvent (int row, float value) { hostValues[(size_t) row] = value; }
+
+    // A value that changed in the plug-in since the last look and differs from
+    // the host's port is written to the port; the host's own changes arrive as
+    // port events before they reach the parameter, so they are never sent back.
+    void tellHostOfChanges()
+    {
+        if (write == nullptr)
+            return;
+
+        for (int row = 0; row < numParameters; ++row)
+        {
+            const auto& parameter = instance.processor.getQarnParameter (row);
+            const int value = parameter.getIntValue();
+
+            if (value == shownValues[(size_t) row])
+                continue;
+
+            shownValues[(size_t) row] = value;
+            const float portValue = korvane::lv2::portValueOf (parameter);
+
+            if (portValue != hostValues[(size_t) row])
+            {
+                hostValues[(size_t) row] = portValue;
+                write (controller, instance.firstControlPort + (uint32_t) row, sizeof (float), 0, &portValue);
+            }
+        }
+    }
+
+    Instance& instance;
+    LV2UI_Write_Function write;
+    LV2UI_Controller controller;
+    LV2UI_Handle inner = nullptr;
+    std::array<float, numParameters> hostValues;
+    std::array<int, numParameters> shownValues;
+};
+
+Ui* uiOf (LV2UI_Handle handle) { return static_cast<Ui*> (handle); }
+
+LV2UI_Handle instantiateUi (const LV2UI_Descriptor*, const char* pluginUri, const char* bundle,
+                            LV2UI_Write_Function write, LV2UI_Controller controller, LV2UI_Widget* widget,
+                            const LV2_Feature* const* features)
+{
+    Instance* instance = nullptr;
+    std::vector<LV2_Feature> juceFeatures;
+
+    for (auto* feature = features; feature != nullptr && *feature != nullptr; ++feature)
+    {
+        juceFeatures.push_back (**feature);
+
+        if (std::strcmp ((*feature)->URI, LV2_INSTANCE_ACCESS_URI) == 0 && (*feature)->data != nullptr)
+        {
+            instance = instanceOf ((*feature)->data);
+            juceFeatures.back().data = instance->inner;
+        }
+    }
+
+    if (instance == nullptr)
+        return nullptr; // the editor needs the instance
+
+    std::vector<const LV2_Feature*> list;
+
+    for (auto& feature : juceFeatures)
+        list.push_back (&feature);
+
+    list.push_back (nullptr);
+
+    auto ui = std::make_unique<Ui> (*instance, write, controller);
+    ui->inner = juceUiDescriptor().instantiate (&juceUiDescriptor(), pluginUri, bundle, write, controller, widget, list.data());
+    return ui->inner != nullptr ? ui.release() : nullptr;
+}
+
+void cleanupUi (LV2UI_Handle handle)
+{
+    std::unique_ptr<Ui> ui (uiOf (handle));
+    juceUiDescriptor().cleanup (ui->inner);
+}
+
+void uiPortEvent (LV2UI_Handle handle, uint32_t port, uint32_t size, uint32_t format, const void* buffer)
+{
+    auto* ui = uiOf (handle);
+
+    if (const int row = ui->instance.rowOfPort (port); row >= 0)
+    {
+        if (format == 0 && size == sizeof (float) && buffer != nullptr)
+            ui->portEvent (row, *static_cast<const float*> (buffer));
+    }
+    else
+    {
+        juceUiDescriptor().port_event (ui->inner, port, size, format, buffer);
+    }
+}
+
+int uiIdle (LV2UI_Handle handle)
+{
+    auto* ui = uiOf (handle);
+    const auto* juce = juceUiExtension<LV2UI_Idle_Interface> (LV2_UI__idleInterface);
+    const int status = juce->idle (ui->inner);
+    ui->tellHostOfChanges();
+    return status;
+}
+
+int uiResize (LV2UI_Feature_Handle handle, int width, int height)
+{
+    const auto* juce = juceUiExtension<LV2UI_Resize> (LV2_UI__resize);
+    return juce->ui_resize (uiOf (handle)->inner, width, height);
+}
+
+uint32_t uiGetOptions (LV2_Handle handle, LV2_Options_Option* options)
+{
+    return juceUiExtension<LV2_Options_Interface> (LV2_OPTIONS__interface)->get (uiOf (handle)->inner, options);
+}
+
+uint32_t uiSetOptions (LV2_Handle handle, const LV2_Options_Option* options)
+{
+    return juceUiExtension<LV2_Options_Interface> (LV2_OPTIONS__interface)->set (uiOf (handle)->inner, options);
+}
+
+const void* uiExtensionData (const char* uri)
+{
+    static const LV2UI_Idle_Interface idle { uiIdle };
+    static const LV2UI_Resize resize { nullptr, uiResize };
+    static const LV2_Options_Interface options { uiGetOptions, uiSetOptions };
+
+    if (std::strcmp (uri, LV2_UI__idleInterface) == 0)
+        return &idle;
+
+    if (std::strcmp (uri, LV2_UI__resize) == 0)
+        return &resize;
+
+    if (std::strcmp (uri, LV2_OPTIONS__interface) == 0)
+        return &options;
+
+    return juceUiDescriptor().extension_data (uri);
+}
+
+} // namespace
+
+extern "C" LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor (uint32_t index)
+{
+    static const LV2_Descriptor descriptor { juceDescriptor().URI, instantiate, connectPort, activate, run,
+                                             deactivate, cleanup, extensionData };
+    return index == 0 ? &descriptor : nullptr;
+}
+
+extern "C" LV2_SYMBOL_EXPORT const LV2UI_Descriptor* lv2ui_descriptor (uint32_t index)
+{
+    static const LV2UI_Descriptor descriptor { juceUiDescriptor().URI, instantiateUi, cleanupUi, uiPortEvent,
+                                               uiExtensionData };
+    return index == 0 ? &descriptor : nullptr;
+}

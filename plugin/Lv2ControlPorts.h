@@ -1,0 +1,63 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <array>
+#include <atomic>
+
+#include "engine/ParameterInfo.h"
+
+class QarnParameter;
+
+/** The parameters as LV2 input control ports, one per row of the parameter
+    table, in table order after the ports JUCE's LV2 client declares. A port
+    carries the parameter's integer value (0..maxValue), its symbol is the
+    table id. */
+namespace korvane::lv2
+{
+
+/** The value a parameter's port shows. */
+float portValueOf (const QarnParameter& parameter) noexcept;
+
+/** The normalised value that gives the port value's integer (rounded, limited
+    to the parameter's range) exactly; a value that is not a number gives the
+    parameter's current value. */
+float normalisedForPortValue (const QarnParameter& parameter, float portValue) noexcept;
+
+/** Applies the host's port values to the parameters, each only when its port's
+    value changed since the last look: the host owns the ports, but a value the
+    plug-in set itself (a program, a MIDI controller, its editor) stays until the
+    host writes the port again. Real-time safe. */
+class PortFollower
+{
+public:
+    explicit PortFollower (const std::array<QarnParameter*, numParameters>& parameters) noexcept;
+
+    void connect (int row, const float* port) noexcept;
+
+    /** Applies each changed port. */
+    void follow() noexcept;
+
+    /** The next follow() only takes the ports' values as seen, applying none:
+        after the plug-in's state was restored, its values are the truth and the
+        ports may still hold the previous ones. Any thread. */
+    void takePortsAsSeen() noexcept { resync.store (true); }
+
+private:
+    std::array<QarnParameter*, numParameters> parameters;
+    std::array<const float*, numParameters> ports {};
+    std::array<float, numParameters> lastSeen;
+    std::atomic<bool> resync { false };
+};
+
+/** The port descriptions (turtle, for a plug-in's lv2:port list, each entry in
+    its brackets and separated by commas) of the parameters, from port index
+    firstIndex on. */
+juce::String describeControlPorts (int firstIndex);
+
+/** Adds the parameters' ports to the dsp.ttl JUCE wrote and takes the parameters
+    out of its patch:writable/readable lists, so hosts show each parameter once,
+    as a control. Returns false with the reason in error. */
+bool addControlPortsToDescription (const juce::File& dspTurtle, juce::String& error);
+
+} // namespace korvane::lv2
