@@ -10,11 +10,14 @@
 // else (audio, MIDI, time, state, the editor) is JUCE's client, reached through
 // its descriptors, whose entry points are renamed in the build.
 
+#include <lv2/atom/util.h>
 #include <lv2/core/lv2.h>
 #include <lv2/instance-access/instance-access.h>
 #include <lv2/options/options.h>
+#include <lv2/patch/patch.h>
 #include <lv2/state/state.h>
 #include <lv2/ui/ui.h>
+#include <lv2/urid/urid.h>
 
 #include <array>
 #include <cmath>
@@ -57,11 +60,60 @@ const Extension* juceUiExtension (const char* uri)
     return static_cast<const Extension*> (juceUiDescriptor().extension_data (uri));
 }
 
+/** The URIDs of the atoms the output's filter looks at. */
+struct Urids
+{
+    explicit Urids (const LV2_URID_Map& map)
+        : sequence (map.map (map.handle, LV2_ATOM__Sequence)),
+          object (map.map (map.handle, LV2_ATOM__Object)),
+          blank (map.map (map.handle, LV2_ATOM__Blank)),
+          patchSet (map.map (map.handle, LV2_PATCH__Set))
+    {
+    }
+
+    LV2_URID sequence, object, blank, patchSet;
+};
+
+/** Takes JUCE's reports of changed parameters (patch:Set of properties the
+    description no longer declares, which hosts warn about) out of an output
+    sequence, in place; everything else stays, in order. */
+void dropParameterMessages (LV2_Atom_Sequence* sequence, const Urids& urids) noexcept
+{
+    if (sequence == nullptr || sequence->atom.type != urids.sequence)
+        return;
+
+    auto* const body = reinterpret_cast<char*> (&sequence->body);
+    const uint32_t size = sequence->atom.size;
+    uint32_t read = sizeof (LV2_Atom_Sequence_Body), write = read;
+
+    while (read + sizeof (LV2_Atom_Event) <= size)
+    {
+        const auto* event = reinterpret_cast<const LV2_Atom_Event*> (body + read);
+        const uint32_t eventSize = lv2_atom_pad_size ((uint32_t) sizeof (LV2_Atom_Event) + event->body.size);
+        const bool isObject = event->body.type == urids.object || event->body.type == urids.blank;
+        const bool isParameter = isObject && reinterpret_cast<const LV2_Atom_Object*> (&event->body)->body.otype == urids.patchSet;
+
+        if (! isParameter)
+        {
+            if (write != read)
+                std::memmove (body + write, body + read, eventSize);
+
+            write += eventSize;
+        }
+
+        read += eventSize;
+    }
+
+    sequence->atom.size = write;
+}
+
 struct Instance
 {
-    Instance (LV2_Handle innerIn, Korvane_bisAudioProcessor& processorIn)
+    Instance (LV2_Handle innerIn, Korvane_bisAudioProcessor& processorIn, const LV2_URID_Map& map)
         : inner (innerIn), processor (processorIn),
           firstControlPort ((uint32_t) (processor.getTotalNumInputChannels() + processor.getTotalNumOutputChannels() + 5)),
+          outputPort ((uint32_t) (processor.getTotalNumInputChannels() + processor.getTotalNumOutputChannels() + 1)),
+          urids (map),
           follower (parametersOf (processor))
     {
     }
@@ -84,6 +136,9 @@ struct Instance
     LV2_Handle inner;
     Korvane_bisAudioProcessor& processor;
     const uint32_t firstControlPort;
+    const uint32_t outputPort; // JUCE's atom output
+    const Urids urids;
+    LV2_Atom_Sequence* output = nullptr;
     korvane::lv2::PortFollower follower;
 };
 
@@ -99,13 +154,19 @@ LV2_Handle instantiate (const LV2_Descriptor*, double rate, const char* bundle, 
     if (inner == nullptr)
         return nullptr;
 
-    if (processor == nullptr)
+    const LV2_URID_Map* map = nullptr;
+
+    for (auto* feature = features; feature != nullptr && *feature != nullptr; ++feature)
+        if (std::strcmp ((*feature)->URI, LV2_URID__map) == 0)
+            map = static_cast<const LV2_URID_Map*> ((*feature)->data);
+
+    if (processor == nullptr || map == nullptr)
     {
         juceDescriptor().cleanup (inner);
         return nullptr;
     }
 
-    return new Instance (inner, *processor);
+    return new Instance (inner, *processor, *map);
 }
 
 void connectPort (LV2_Handle handle, uint32_t port, void* data)
@@ -113,9 +174,15 @@ void connectPort (LV2_Handle handle, uint32_t port, void* data)
     auto* instance = instanceOf (handle);
 
     if (const int row = instance->rowOfPort (port); row >= 0)
+    {
         instance->follower.connect (row, static_cast<const float*> (data));
-    else
-        juceDescriptor().connect_port (instance->inner, port, data);
+        return;
+    }
+
+    if (port == instance->outputPort)
+        instance->output = static_cast<LV2_Atom_Sequence*> (data);
+
+    juceDescriptor().connect_port (instance->inner, port, data);
 }
 
 void activate (LV2_Handle handle) { juceDescriptor().activate (instanceOf (handle)->inner); }
@@ -126,6 +193,7 @@ void run (LV2_Handle handle, uint32_t samples)
     auto* instance = instanceOf (handle);
     instance->follower.follow();
     juceDescriptor().run (instance->inner, samples);
+    dropParameterMessages (instance->output, instance->urids);
 }
 
 void cleanup (LV2_Handle handle)
@@ -138,8 +206,13 @@ void cleanup (LV2_Handle handle)
 LV2_State_Status saveState (LV2_Handle handle, LV2_State_Store_Function store, LV2_State_Handle state,
                             uint32_t flags, const LV2_Feature* const* features)
 {
+    // A value the host has just written to a port belongs in the state even
+    // when no block has run since.
+    auto* instance = instanceOf (handle);
+    instance->follower.follow();
+
     const auto* juce = juceExtension<LV2_State_Interface> (LV2_STATE__interface);
-    return juce->save (instanceOf (handle)->inner, store, state, flags, features);
+    return juce->save (instance->inner, store, state, flags, features);
 }
 
 LV2_State_Status restoreState (LV2_Handle handle, LV2_State_Retrieve_Function retrieve, LV2_State_Handle state,

@@ -100,6 +100,9 @@ void PortFollower::connect (int row, const float* port) noexcept
 
 void PortFollower::follow() noexcept
 {
+    if (following.test_and_set (std::memory_order_acquire))
+        return;
+
     const bool onlyLook = resync.exchange (false);
 
     for (size_t i = 0; i < ports.size(); ++i)
@@ -118,6 +121,8 @@ void PortFollower::follow() noexcept
         if (! onlyLook)
             parameters[i]->setValue (normalisedForPortValue (*parameters[i], value));
     }
+
+    following.clear (std::memory_order_release);
 }
 
 juce::String describeControlPorts (int firstIndex)

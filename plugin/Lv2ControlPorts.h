@@ -35,7 +35,9 @@ public:
 
     void connect (int row, const float* port) noexcept;
 
-    /** Applies each changed port. */
+    /** Applies each changed port. Real-time safe, and safe beside itself: the
+        host may save the state (which first applies the ports it just set) while
+        a block runs, and whoever comes second leaves the ports to the next call. */
     void follow() noexcept;
 
     /** The next follow() only takes the ports' values as seen, applying none:
@@ -48,6 +50,7 @@ private:
     std::array<const float*, numParameters> ports {};
     std::array<float, numParameters> lastSeen;
     std::atomic<bool> resync { false };
+    std::atomic_flag following = ATOMIC_FLAG_INIT;
 };
 
 /** The port descriptions (turtle, for a plug-in's lv2:port list, each entry in
