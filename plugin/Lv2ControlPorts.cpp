@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <thread>
 
 #include "processor/ParameterPresentation.h"
 #include "processor/QarnParameter.h"
@@ -103,8 +104,6 @@ void PortFollower::follow() noexcept
     if (following.test_and_set (std::memory_order_acquire))
         return;
 
-    const bool onlyLook = resync.exchange (false);
-
     for (size_t i = 0; i < ports.size(); ++i)
     {
         if (ports[i] == nullptr)
@@ -117,10 +116,21 @@ void PortFollower::follow() noexcept
             continue;
 
         lastSeen[i] = value;
-
-        if (! onlyLook)
-            parameters[i]->setValue (normalisedForPortValue (*parameters[i], value));
+        parameters[i]->setValue (normalisedForPortValue (*parameters[i], value));
     }
+
+    following.clear (std::memory_order_release);
+}
+
+void PortFollower::takePortsAsSeen() noexcept
+{
+    // Never beside a block (a restore is not); a state save may be looking.
+    while (following.test_and_set (std::memory_order_acquire))
+        std::this_thread::yield();
+
+    for (size_t i = 0; i < ports.size(); ++i)
+        if (ports[i] != nullptr)
+            lastSeen[i] = *ports[i];
 
     following.clear (std::memory_order_release);
 }

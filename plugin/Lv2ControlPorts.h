@@ -40,16 +40,16 @@ public:
         a block runs, and whoever comes second leaves the ports to the next call. */
     void follow() noexcept;
 
-    /** The next follow() only takes the ports' values as seen, applying none:
-        after the plug-in's state was restored, its values are the truth and the
-        ports may still hold the previous ones. Any thread. */
-    void takePortsAsSeen() noexcept { resync.store (true); }
+    /** Takes the ports' present values as seen, so that only later changes are
+        applied: after the plug-in's state was restored its values are the truth,
+        while the ports may still hold the previous ones. Not real-time safe
+        (waits for a follow() on another thread); never beside a block. */
+    void takePortsAsSeen() noexcept;
 
 private:
     std::array<QarnParameter*, numParameters> parameters;
     std::array<const float*, numParameters> ports {};
     std::array<float, numParameters> lastSeen;
-    std::atomic<bool> resync { false };
     std::atomic_flag following = ATOMIC_FLAG_INIT;
 };
 

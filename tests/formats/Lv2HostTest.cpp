@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 
+#include "formats/Lv2HostFixture.h"
 #include "host/HostHarness.h"
 #include "host/NoteCheck.h"
 #include "engine/ParameterInfo.h"
@@ -21,42 +22,6 @@ namespace
 {
 
 using namespace korvane::test;
-
-const juce::File lv2Bundle { KORVANE_LV2_BUNDLE };
-const juce::String lv2Uri { KORVANE_LV2_URI };
-
-/** JUCE's LV2 hosting, seeing the built bundle. lilv also scans ~/.lv2, where an
-    installed copy with the same URI would shadow the built one, so HOME points
-    at an empty folder while the bundles are scanned. */
-class Lv2Host : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        const auto home = juce::SystemStats::getEnvironmentVariable ("HOME", {});
-        ASSERT_TRUE (emptyHome.getFile().createDirectory());
-        setenv ("HOME", emptyHome.getFile().getFullPathName().toRawUTF8(), 1);
-
-        format = std::make_unique<juce::LV2PluginFormat>();
-        format->searchPathsForPlugins (juce::FileSearchPath (lv2Bundle.getParentDirectory().getFullPathName()),
-                                       false, false);
-
-        setenv ("HOME", home.toRawUTF8(), 1);
-    }
-
-    std::unique_ptr<juce::PluginDescription> describe() { return describeOnlyPlugin (*format, lv2Uri); }
-
-    std::unique_ptr<juce::AudioPluginInstance> load (double rate = 44100.0, int block = 512)
-    {
-        juce::String error;
-        auto instance = loadOnlyPlugin (*format, lv2Uri, rate, block, error);
-        EXPECT_TRUE (error.isEmpty()) << error;
-        return instance;
-    }
-
-    juce::TemporaryFile emptyHome;
-    std::unique_ptr<juce::LV2PluginFormat> format;
-};
 
 /** A designed factory program: its bank's name (as the bank menu has it, without
     the dash) and its record. */
@@ -131,9 +96,9 @@ TEST_F (Lv2Host, ExposesEveryParameterUnderItsTableIdAndPrograms)
     EXPECT_TRUE (plugin->acceptsMidi());
     EXPECT_FALSE (plugin->producesMidi());
 
-    // LV2 parameters have no index; hosts address them by URI, which must be the
-    // plug-in's URI and the table id, with the table's name. (JUCE's host puts a
-    // "des:" prefix before the URI of a parameter it reads from the description.)
+    // Each parameter is a control port, which hosts address by its symbol: the
+    // table id, with the table's name. Hosts show it once (not again as a property).
+    // (JUCE's host puts a "sym:" prefix before a port's symbol.)
     std::map<juce::String, juce::String> nameById;
 
     for (auto* p : plugin->getParameters())
@@ -146,8 +111,8 @@ TEST_F (Lv2Host, ExposesEveryParameterUnderItsTableIdAndPrograms)
             continue;
 
         EXPECT_TRUE (p->isAutomatable()) << id;
-        EXPECT_TRUE (id.contains (lv2Uri + ":")) << id;
-        EXPECT_TRUE (nameById.emplace (id.fromFirstOccurrenceOf (lv2Uri + ":", false, false), p->getName (128)).second) << id;
+        EXPECT_TRUE (id.startsWith ("sym:")) << id;
+        EXPECT_TRUE (nameById.emplace (id.fromFirstOccurrenceOf ("sym:", false, false), p->getName (128)).second) << id;
     }
 
     EXPECT_EQ ((int) nameById.size(), korvane::numParameters);
