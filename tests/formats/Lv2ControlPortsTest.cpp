@@ -349,3 +349,45 @@ TEST_F (Lv2Host, RestoredStatePlaysAndShowsWhatWasSaved)
     EXPECT_GT (peakOf (played), 0.01f);
     EXPECT_EQ (render (*restored, 40, { { 0, note } }), played);
 }
+
+// With the editor open, the host's controls follow a program the plug-in changes
+// itself (the editor writes the changed values to the ports), and a value the
+// host sets afterwards is neither written back nor undone.
+TEST_F (Lv2Host, OpenEditorTellsTheHostOfAProgramChange)
+{
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+    prepareForProgramChanges (*plugin);
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    pumpMessages (200);
+
+    Korvane_bisAudioProcessor expected;
+    expected.setCurrentProgram (electricPiano.getProgramChangeNumber());
+    ASSERT_NE (expected.getQarnParameter (param::volume).getIntValue(), parameterTable[param::volume].defaultValue);
+
+    render (*plugin, 4, { { 1, electricPiano } });
+
+    for (int round = 0; round < 10; ++round)
+    {
+        pumpMessages (30);
+        render (*plugin, 1);
+    }
+
+    for (int row = 0; row < numParameters; ++row)
+        EXPECT_EQ (hostValue (*plugin, row), expected.getQarnParameter (row).getIntValue()) << parameterTable[row].id;
+
+    setHostValue (*plugin, param::volume, 50);
+
+    for (int round = 0; round < 10; ++round)
+    {
+        pumpMessages (30);
+        render (*plugin, 1);
+    }
+
+    EXPECT_EQ (hostValue (*plugin, param::volume), 50);
+
+    editor.reset();
+    pumpMessages (50);
+}
