@@ -3,12 +3,13 @@
 //
 // JUCE publishes parameters only as patch properties, which it reports when they
 // change and never on request, so hosts that ask for values (or keep controls of
-// their own) see none. Here every parameter is also a control port that the host
-// owns: a port's change reaches the parameter before the block, the editor tells
-// the host of every value that changes inside the plug-in, and a restored state
-// is not overwritten by ports that still hold the previous values. Everything
-// else (audio, MIDI, time, state, the editor) is JUCE's client, reached through
-// its descriptors, whose entry points are renamed in the build.
+// their own) see none. Here every parameter is a control port instead, owned by
+// the host: a port's change reaches the parameter before the block, the editor
+// tells the host of every value that changes inside the plug-in, and a restored
+// state is not overwritten by ports that still hold the previous values. JUCE's
+// property reports are taken out of its output. Everything else (audio, MIDI,
+// time, state, the editor) is JUCE's client, reached through its descriptors,
+// whose entry points are renamed in the build.
 
 #include <lv2/atom/util.h>
 #include <lv2/core/lv2.h>
