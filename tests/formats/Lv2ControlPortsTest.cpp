@@ -189,23 +189,17 @@ TEST (Lv2ControlPorts, PortsApplyOnlyWhenTheyChange)
 // offered a second time as a property.
 TEST (Lv2Description, EveryParameterIsAControlPortWithItsRange)
 {
-    LilvWorld* world = lilv_world_new();
-    LilvNode* path = lilv_new_string (world, lv2Bundle.getParentDirectory().getFullPathName().toRawUTF8());
-    lilv_world_set_option (world, LILV_OPTION_LV2_PATH, path);
-    lilv_world_load_all (world);
-
-    LilvNode* uri = lilv_new_uri (world, lv2Uri.toRawUTF8());
-    const LilvPlugin* plugin = lilv_plugins_get_by_uri (lilv_world_get_all_plugins (world), uri);
+    Lv2World lv2;
+    const LilvPlugin* plugin = lv2.plugin;
     ASSERT_NE (plugin, nullptr);
 
-    LilvNode* input = lilv_new_uri (world, LV2_CORE__InputPort);
-    LilvNode* control = lilv_new_uri (world, LV2_CORE__ControlPort);
-    LilvNode* integer = lilv_new_uri (world, LV2_CORE__integer);
-    LilvNode* toggled = lilv_new_uri (world, LV2_CORE__toggled);
-    LilvNode* enumeration = lilv_new_uri (world, LV2_CORE__enumeration);
-    LilvNode* writable = lilv_new_uri (world, "http://lv2plug.in/ns/ext/patch#writable");
+    const LilvNode* input = lv2.uri (LV2_CORE__InputPort);
+    const LilvNode* control = lv2.uri (LV2_CORE__ControlPort);
+    const LilvNode* integer = lv2.uri (LV2_CORE__integer);
+    const LilvNode* toggled = lv2.uri (LV2_CORE__toggled);
+    const LilvNode* enumeration = lv2.uri (LV2_CORE__enumeration);
 
-    LilvNodes* properties = lilv_plugin_get_value (plugin, writable);
+    LilvNodes* properties = lilv_plugin_get_value (plugin, lv2.uri ("http://lv2plug.in/ns/ext/patch#writable"));
     EXPECT_EQ (properties == nullptr ? 0u : lilv_nodes_size (properties), 0u);
     lilv_nodes_free (properties);
 
@@ -218,7 +212,7 @@ TEST (Lv2Description, EveryParameterIsAControlPortWithItsRange)
     for (int row = 0; row < numParameters; ++row)
     {
         const auto& info = parameterTable[row];
-        LilvNode* symbol = lilv_new_string (world, info.id);
+        LilvNode* symbol = lilv_new_string (lv2.world, info.id);
         const LilvPort* port = lilv_plugin_get_port_by_symbol (plugin, symbol);
         lilv_node_free (symbol);
         ASSERT_NE (port, nullptr) << info.id;
@@ -262,11 +256,6 @@ TEST (Lv2Description, EveryParameterIsAControlPortWithItsRange)
 
         lilv_scale_points_free (points);
     }
-
-    for (auto* node : { path, uri, input, control, integer, toggled, enumeration, writable })
-        lilv_node_free (node);
-
-    lilv_world_free (world);
 }
 
 //==============================================================================

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <lilv/lilv.h>
 
 #include <stdlib.h>
 
 #include <memory>
+#include <vector>
 
 #include "host/HostHarness.h"
 
@@ -46,6 +48,44 @@ protected:
 
     juce::TemporaryFile emptyHome;
     std::unique_ptr<juce::LV2PluginFormat> format;
+};
+
+/** A small lilv host (the lilv JUCE's hosting carries) that knows nothing but
+    the built bundle, as a host with none of LV2's own bundles installed. */
+class Lv2World
+{
+public:
+    Lv2World()
+    {
+        LilvNode* path = lilv_new_string (world, lv2Bundle.getParentDirectory().getFullPathName().toRawUTF8());
+        lilv_world_set_option (world, LILV_OPTION_LV2_PATH, path);
+        lilv_node_free (path);
+        lilv_world_load_all (world);
+        plugin = lilv_plugins_get_by_uri (lilv_world_get_all_plugins (world), uri (lv2Uri.toRawUTF8()));
+    }
+
+    ~Lv2World()
+    {
+        for (auto* node : nodes)
+            lilv_node_free (node);
+
+        lilv_world_free (world);
+    }
+
+    /** A URI node, freed with the world. */
+    const LilvNode* uri (const char* text)
+    {
+        nodes.push_back (lilv_new_uri (world, text));
+        return nodes.back();
+    }
+
+    LilvWorld* const world = lilv_world_new();
+    const LilvPlugin* plugin = nullptr; // the plug-in under its URI, if the bundle describes it
+
+private:
+    std::vector<LilvNode*> nodes;
+
+    JUCE_DECLARE_NON_COPYABLE (Lv2World)
 };
 
 } // namespace korvane::test

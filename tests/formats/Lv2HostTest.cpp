@@ -150,29 +150,16 @@ TEST_F (Lv2Host, NotesKeepTheirSampleOffsetsAtEveryBlockSize)
 // host, from the lilv that JUCE's hosting carries.
 TEST (Lv2Description, AloneItDescribesAnInstrumentWithoutAudioInput)
 {
-    LilvWorld* world = lilv_world_new();
-    LilvNode* path = lilv_new_string (world, lv2Bundle.getParentDirectory().getFullPathName().toRawUTF8());
-    lilv_world_set_option (world, LILV_OPTION_LV2_PATH, path);
-    lilv_world_load_all (world);
+    Lv2World lv2;
+    ASSERT_NE (lv2.plugin, nullptr);
 
-    LilvNode* uri = lilv_new_uri (world, lv2Uri.toRawUTF8());
-    const LilvPlugin* plugin = lilv_plugins_get_by_uri (lilv_world_get_all_plugins (world), uri);
-    ASSERT_NE (plugin, nullptr);
-
-    const LilvPluginClass* pluginClass = lilv_plugin_get_class (plugin);
+    const LilvPluginClass* pluginClass = lilv_plugin_get_class (lv2.plugin);
     ASSERT_NE (pluginClass, nullptr);
     EXPECT_STREQ (lilv_node_as_uri (lilv_plugin_class_get_uri (pluginClass)), LV2_CORE__InstrumentPlugin);
 
-    LilvNode* input = lilv_new_uri (world, LV2_CORE__InputPort);
-    LilvNode* output = lilv_new_uri (world, LV2_CORE__OutputPort);
-    LilvNode* audio = lilv_new_uri (world, LV2_CORE__AudioPort);
-    EXPECT_EQ (lilv_plugin_get_num_ports_of_class (plugin, input, audio, nullptr), 0u);
-    EXPECT_EQ (lilv_plugin_get_num_ports_of_class (plugin, output, audio, nullptr), 2u);
-
-    for (auto* node : { path, uri, input, output, audio })
-        lilv_node_free (node);
-
-    lilv_world_free (world);
+    const LilvNode* audio = lv2.uri (LV2_CORE__AudioPort);
+    EXPECT_EQ (lilv_plugin_get_num_ports_of_class (lv2.plugin, lv2.uri (LV2_CORE__InputPort), audio, nullptr), 0u);
+    EXPECT_EQ (lilv_plugin_get_num_ports_of_class (lv2.plugin, lv2.uri (LV2_CORE__OutputPort), audio, nullptr), 2u);
 }
 
 // A host lists the bundle's presets as programs: the designed programs of the
@@ -243,28 +230,20 @@ TEST (Lv2Description, PresetsAreFiledUnderTheirFactoryBanks)
 {
     const auto expected = designedFactoryPrograms();
 
-    LilvWorld* world = lilv_world_new();
-    LilvNode* path = lilv_new_string (world, lv2Bundle.getParentDirectory().getFullPathName().toRawUTF8());
-    lilv_world_set_option (world, LILV_OPTION_LV2_PATH, path);
-    lilv_world_load_all (world);
+    Lv2World lv2;
+    ASSERT_NE (lv2.plugin, nullptr);
+    const LilvNode* bankProperty = lv2.uri ("http://lv2plug.in/ns/ext/presets#bank");
+    const LilvNode* label = lv2.uri ("http://www.w3.org/2000/01/rdf-schema#label");
 
-    LilvNode* uri = lilv_new_uri (world, lv2Uri.toRawUTF8());
-    LilvNode* presetClass = lilv_new_uri (world, "http://lv2plug.in/ns/ext/presets#Preset");
-    LilvNode* bankProperty = lilv_new_uri (world, "http://lv2plug.in/ns/ext/presets#bank");
-    LilvNode* label = lilv_new_uri (world, "http://www.w3.org/2000/01/rdf-schema#label");
-
-    const LilvPlugin* plugin = lilv_plugins_get_by_uri (lilv_world_get_all_plugins (world), uri);
-    ASSERT_NE (plugin, nullptr);
-
-    LilvNodes* presets = lilv_plugin_get_related (plugin, presetClass);
+    LilvNodes* presets = lilv_plugin_get_related (lv2.plugin, lv2.uri ("http://lv2plug.in/ns/ext/presets#Preset"));
     std::map<juce::String, juce::String> bankByName;
 
     LILV_FOREACH (nodes, i, presets)
     {
         const LilvNode* preset = lilv_nodes_get (presets, i);
-        LilvNode* name = lilv_world_get (world, preset, label, nullptr);
-        LilvNode* bank = lilv_world_get (world, preset, bankProperty, nullptr);
-        LilvNode* bankName = bank != nullptr ? lilv_world_get (world, bank, label, nullptr) : nullptr;
+        LilvNode* name = lilv_world_get (lv2.world, preset, label, nullptr);
+        LilvNode* bank = lilv_world_get (lv2.world, preset, bankProperty, nullptr);
+        LilvNode* bankName = bank != nullptr ? lilv_world_get (lv2.world, bank, label, nullptr) : nullptr;
 
         EXPECT_NE (name, nullptr) << lilv_node_as_uri (preset);
         EXPECT_NE (bankName, nullptr) << lilv_node_as_uri (preset);
@@ -276,15 +255,9 @@ TEST (Lv2Description, PresetsAreFiledUnderTheirFactoryBanks)
             lilv_node_free (node);
     }
 
+    lilv_nodes_free (presets);
     EXPECT_EQ (bankByName.size(), expected.size());
 
     for (const auto& [name, program] : expected)
         EXPECT_EQ (bankByName[name], program.bank) << name;
-
-    lilv_nodes_free (presets);
-
-    for (auto* node : { path, uri, presetClass, bankProperty, label })
-        lilv_node_free (node);
-
-    lilv_world_free (world);
 }
