@@ -272,14 +272,14 @@ struct Ui
         : instance (instanceIn), write (writeIn), controller (controllerIn)
     {
         hostValues.fill (std::numeric_limits<float>::quiet_NaN());
-        shownValues.fill (std::numeric_limits<int>::min());
     }
 
     void portEvent (int row, float value) { hostValues[(size_t) row] = value; }
 
-    // A value that changed in the plug-in since the last look and differs from
-    // the host's port is written to the port; the host's own changes arrive as
-    // port events before they reach the parameter, so they are never sent back.
+    // A parameter that differs from the port value the plug-in took last was
+    // changed inside the plug-in: its value is written to the port. Not while the
+    // host has a newer value the plug-in has not taken yet (that change is on its
+    // way to the parameter), nor before the first block, nor twice.
     void tellHostOfChanges()
     {
         if (write == nullptr)
@@ -287,20 +287,19 @@ struct Ui
 
         for (int row = 0; row < numParameters; ++row)
         {
-            const auto& parameter = instance.processor.getQarnParameter (row);
-            const int value = parameter.getIntValue();
+            const float seen = instance.follower.seenValue (row);
+            const float host = hostValues[(size_t) row];
 
-            if (value == shownValues[(size_t) row])
+            if (std::isnan (seen) || (! std::isnan (host) && host != seen))
                 continue;
 
-            shownValues[(size_t) row] = value;
-            const float portValue = korvane::lv2::portValueOf (parameter);
+            const float value = korvane::lv2::portValueOf (instance.processor.getQarnParameter (row));
 
-            if (portValue != hostValues[(size_t) row])
-            {
-                hostValues[(size_t) row] = portValue;
-                write (controller, instance.firstControlPort + (uint32_t) row, sizeof (float), 0, &portValue);
-            }
+            if (value == seen)
+                continue;
+
+            hostValues[(size_t) row] = value;
+            write (controller, instance.firstControlPort + (uint32_t) row, sizeof (float), 0, &value);
         }
     }
 
@@ -308,8 +307,7 @@ struct Ui
     LV2UI_Write_Function write;
     LV2UI_Controller controller;
     LV2UI_Handle inner = nullptr;
-    std::array<float, numParameters> hostValues;
-    std::array<int, numParameters> shownValues;
+    std::array<float, numParameters> hostValues; // as the host's port events said, or as written
 };
 
 Ui* uiOf (LV2UI_Handle handle) { return static_cast<Ui*> (handle); }

@@ -90,7 +90,8 @@ PortFollower::PortFollower (const std::array<QarnParameter*, numParameters>& par
     : parameters (parametersIn)
 {
     // Whatever the host put in the ports before the first block is its choice.
-    lastSeen.fill (std::numeric_limits<float>::quiet_NaN());
+    for (auto& seen : lastSeen)
+        seen.store (std::numeric_limits<float>::quiet_NaN(), std::memory_order_relaxed);
 }
 
 void PortFollower::connect (int row, const float* port) noexcept
@@ -112,14 +113,22 @@ void PortFollower::follow() noexcept
         const float value = *ports[i];
 
         // Bitwise, so a NaN port is seen once and not applied again every block.
-        if (std::memcmp (&value, &lastSeen[i], sizeof value) == 0 || value == lastSeen[i])
+        const float seen = lastSeen[i].load (std::memory_order_relaxed);
+
+        if (std::memcmp (&value, &seen, sizeof value) == 0 || value == seen)
             continue;
 
-        lastSeen[i] = value;
+        lastSeen[i].store (value, std::memory_order_relaxed);
         parameters[i]->setValue (normalisedForPortValue (*parameters[i], value));
     }
 
     following.clear (std::memory_order_release);
+}
+
+float PortFollower::seenValue (int row) const noexcept
+{
+    return row >= 0 && row < numParameters ? lastSeen[(size_t) row].load (std::memory_order_relaxed)
+                                           : std::numeric_limits<float>::quiet_NaN();
 }
 
 void PortFollower::takePortsAsSeen() noexcept
@@ -130,7 +139,7 @@ void PortFollower::takePortsAsSeen() noexcept
 
     for (size_t i = 0; i < ports.size(); ++i)
         if (ports[i] != nullptr)
-            lastSeen[i] = *ports[i];
+            lastSeen[i].store (*ports[i], std::memory_order_relaxed);
 
     following.clear (std::memory_order_release);
 }

@@ -46,10 +46,14 @@ public:
         (waits for a follow() on another thread); never beside a block. */
     void takePortsAsSeen() noexcept;
 
+    /** The value of a row's port the plug-in has taken last (not a number before
+        the first block): the host's value as far as the plug-in knows. Any thread. */
+    float seenValue (int row) const noexcept;
+
 private:
     std::array<QarnParameter*, numParameters> parameters;
     std::array<const float*, numParameters> ports {};
-    std::array<float, numParameters> lastSeen;
+    std::array<std::atomic<float>, numParameters> lastSeen;
     std::atomic_flag following = ATOMIC_FLAG_INIT;
 };
 

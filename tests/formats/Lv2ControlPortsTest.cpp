@@ -163,8 +163,10 @@ TEST (Lv2ControlPorts, PortsApplyOnlyWhenTheyChange)
     EXPECT_EQ (volume.getIntValue(), 20) << "an unchanged port must not undo the plug-in's own change";
 
     ports[param::volume] = 90.0f;
+    EXPECT_EQ (follower.seenValue (param::volume), 100.0f);
     follower.follow();
     EXPECT_EQ (volume.getIntValue(), 90) << "a port the host changes is applied";
+    EXPECT_EQ (follower.seenValue (param::volume), 90.0f);
 
     // A state restore: the parameters take the state's values, while the ports
     // still hold whatever the host had put there before.
