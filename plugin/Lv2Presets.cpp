@@ -3,6 +3,7 @@
 #include <memory>
 #include <set>
 
+#include "engine/ParameterInfo.h"
 #include "library/BankFile.h"
 #include "library/BankTable.h"
 #include "library/PluginState.h"
@@ -49,6 +50,20 @@ namespace
         }
 
         return result;
+    }
+
+    // The values of the parameters' control ports, which hosts set with the preset.
+    juce::String portValues (const korvane::PluginStateSnapshot& snapshot)
+    {
+        juce::String text = "\tlv2:port ";
+
+        for (int i = 0; i < korvane::numParameters; ++i)
+            text << (i == 0 ? "[\n" : " , [\n")
+                 << "\t\tlv2:symbol \"" << korvane::parameterTable[i].id << "\" ;\n"
+                 << "\t\tpset:value " << snapshot.values[(size_t) i] << ".0\n"
+                 << "\t]";
+
+        return text + " ;\n";
     }
 
     bool writeWhole (const juce::File& file, const juce::String& text, juce::String& error)
@@ -132,7 +147,8 @@ bool writeFactoryPresets (const juce::File& bundle, const juce::File& factoryFol
             const auto fileName = juce::String (bank) + "-" + juce::String (slot).paddedLeft ('0', 3) + ".ttl";
 
             juce::MemoryBlock state;
-            korvane::writePluginState (korvane::snapshotOfProgram (bank, slot, record), state);
+            const auto snapshot = korvane::snapshotOfProgram (bank, slot, record);
+            korvane::writePluginState (snapshot, state);
 
             const juce::String presetText = "@prefix lv2:   <http://lv2plug.in/ns/lv2core#> .\n"
                                             "@prefix pset:  <http://lv2plug.in/ns/ext/presets#> .\n"
@@ -141,6 +157,7 @@ bool writeFactoryPresets (const juce::File& bundle, const juce::File& factoryFol
                                             "<" + uri + ">\n"
                                             "\ta pset:Preset ;\n"
                                             "\tlv2:appliesTo <" + pluginUri + "> ;\n"
+                                            + portValues (snapshot) +
                                             "\tstate:state [\n"
                                             "\t\t<" + stateKey + "> " + turtleString (state.toBase64Encoding()) + "\n"
                                             "\t] .\n";

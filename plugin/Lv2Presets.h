@@ -10,7 +10,8 @@
     applied. Instead each program that is not an "Init Program" becomes a preset
     under a unique label, filed under its bank (pset:Bank), whose state is the
     state an instance holds right after selecting that program: its bank, slot,
-    name and values. The manifest names the presets; each preset's state is in
+    name and values, with the values of the parameters' control ports beside
+    it, so a host's controls show the program. The manifest names the presets; each preset's state is in
     a file of its own under presets/, read only when a host loads it.
 
     bundle is the .lv2 folder with JUCE's manifest.ttl in it; factoryFolder holds

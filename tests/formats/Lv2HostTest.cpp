@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 
+#include "formats/Lv2HostFixture.h"
 #include "host/HostHarness.h"
 #include "host/NoteCheck.h"
 #include "engine/ParameterInfo.h"
@@ -21,42 +22,6 @@ namespace
 {
 
 using namespace korvane::test;
-
-const juce::File lv2Bundle { KORVANE_LV2_BUNDLE };
-const juce::String lv2Uri { KORVANE_LV2_URI };
-
-/** JUCE's LV2 hosting, seeing the built bundle. lilv also scans ~/.lv2, where an
-    installed copy with the same URI would shadow the built one, so HOME points
-    at an empty folder while the bundles are scanned. */
-class Lv2Host : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        const auto home = juce::SystemStats::getEnvironmentVariable ("HOME", {});
-        ASSERT_TRUE (emptyHome.getFile().createDirectory());
-        setenv ("HOME", emptyHome.getFile().getFullPathName().toRawUTF8(), 1);
-
-        format = std::make_unique<juce::LV2PluginFormat>();
-        format->searchPathsForPlugins (juce::FileSearchPath (lv2Bundle.getParentDirectory().getFullPathName()),
-                                       false, false);
-
-        setenv ("HOME", home.toRawUTF8(), 1);
-    }
-
-    std::unique_ptr<juce::PluginDescription> describe() { return describeOnlyPlugin (*format, lv2Uri); }
-
-    std::unique_ptr<juce::AudioPluginInstance> load (double rate = 44100.0, int block = 512)
-    {
-        juce::String error;
-        auto instance = loadOnlyPlugin (*format, lv2Uri, rate, block, error);
-        EXPECT_TRUE (error.isEmpty()) << error;
-        return instance;
-    }
-
-    juce::TemporaryFile emptyHome;
-    std::unique_ptr<juce::LV2PluginFormat> format;
-};
 
 /** A designed factory program: its bank's name (as the bank menu has it, without
     the dash) and its record. */
@@ -131,9 +96,9 @@ TEST_F (Lv2Host, ExposesEveryParameterUnderItsTableIdAndPrograms)
     EXPECT_TRUE (plugin->acceptsMidi());
     EXPECT_FALSE (plugin->producesMidi());
 
-    // LV2 parameters have no index; hosts address them by URI, which must be the
-    // plug-in's URI and the table id, with the table's name. (JUCE's host puts a
-    // "des:" prefix before the URI of a parameter it reads from the description.)
+    // Each parameter is a control port, which hosts address by its symbol: the
+    // table id, with the table's name. Hosts show it once (not again as a property).
+    // (JUCE's host puts a "sym:" prefix before a port's symbol.)
     std::map<juce::String, juce::String> nameById;
 
     for (auto* p : plugin->getParameters())
@@ -146,8 +111,8 @@ TEST_F (Lv2Host, ExposesEveryParameterUnderItsTableIdAndPrograms)
             continue;
 
         EXPECT_TRUE (p->isAutomatable()) << id;
-        EXPECT_TRUE (id.contains (lv2Uri + ":")) << id;
-        EXPECT_TRUE (nameById.emplace (id.fromFirstOccurrenceOf (lv2Uri + ":", false, false), p->getName (128)).second) << id;
+        EXPECT_TRUE (id.startsWith ("sym:")) << id;
+        EXPECT_TRUE (nameById.emplace (id.fromFirstOccurrenceOf ("sym:", false, false), p->getName (128)).second) << id;
     }
 
     EXPECT_EQ ((int) nameById.size(), korvane::numParameters);
@@ -185,29 +150,16 @@ TEST_F (Lv2Host, NotesKeepTheirSampleOffsetsAtEveryBlockSize)
 // host, from the lilv that JUCE's hosting carries.
 TEST (Lv2Description, AloneItDescribesAnInstrumentWithoutAudioInput)
 {
-    LilvWorld* world = lilv_world_new();
-    LilvNode* path = lilv_new_string (world, lv2Bundle.getParentDirectory().getFullPathName().toRawUTF8());
-    lilv_world_set_option (world, LILV_OPTION_LV2_PATH, path);
-    lilv_world_load_all (world);
+    Lv2World lv2;
+    ASSERT_NE (lv2.plugin, nullptr);
 
-    LilvNode* uri = lilv_new_uri (world, lv2Uri.toRawUTF8());
-    const LilvPlugin* plugin = lilv_plugins_get_by_uri (lilv_world_get_all_plugins (world), uri);
-    ASSERT_NE (plugin, nullptr);
-
-    const LilvPluginClass* pluginClass = lilv_plugin_get_class (plugin);
+    const LilvPluginClass* pluginClass = lilv_plugin_get_class (lv2.plugin);
     ASSERT_NE (pluginClass, nullptr);
     EXPECT_STREQ (lilv_node_as_uri (lilv_plugin_class_get_uri (pluginClass)), LV2_CORE__InstrumentPlugin);
 
-    LilvNode* input = lilv_new_uri (world, LV2_CORE__InputPort);
-    LilvNode* output = lilv_new_uri (world, LV2_CORE__OutputPort);
-    LilvNode* audio = lilv_new_uri (world, LV2_CORE__AudioPort);
-    EXPECT_EQ (lilv_plugin_get_num_ports_of_class (plugin, input, audio, nullptr), 0u);
-    EXPECT_EQ (lilv_plugin_get_num_ports_of_class (plugin, output, audio, nullptr), 2u);
-
-    for (auto* node : { path, uri, input, output, audio })
-        lilv_node_free (node);
-
-    lilv_world_free (world);
+    const LilvNode* audio = lv2.uri (LV2_CORE__AudioPort);
+    EXPECT_EQ (lilv_plugin_get_num_ports_of_class (lv2.plugin, lv2.uri (LV2_CORE__InputPort), audio, nullptr), 0u);
+    EXPECT_EQ (lilv_plugin_get_num_ports_of_class (lv2.plugin, lv2.uri (LV2_CORE__OutputPort), audio, nullptr), 2u);
 }
 
 // A host lists the bundle's presets as programs: the designed programs of the
@@ -278,28 +230,20 @@ TEST (Lv2Description, PresetsAreFiledUnderTheirFactoryBanks)
 {
     const auto expected = designedFactoryPrograms();
 
-    LilvWorld* world = lilv_world_new();
-    LilvNode* path = lilv_new_string (world, lv2Bundle.getParentDirectory().getFullPathName().toRawUTF8());
-    lilv_world_set_option (world, LILV_OPTION_LV2_PATH, path);
-    lilv_world_load_all (world);
+    Lv2World lv2;
+    ASSERT_NE (lv2.plugin, nullptr);
+    const LilvNode* bankProperty = lv2.uri ("http://lv2plug.in/ns/ext/presets#bank");
+    const LilvNode* label = lv2.uri ("http://www.w3.org/2000/01/rdf-schema#label");
 
-    LilvNode* uri = lilv_new_uri (world, lv2Uri.toRawUTF8());
-    LilvNode* presetClass = lilv_new_uri (world, "http://lv2plug.in/ns/ext/presets#Preset");
-    LilvNode* bankProperty = lilv_new_uri (world, "http://lv2plug.in/ns/ext/presets#bank");
-    LilvNode* label = lilv_new_uri (world, "http://www.w3.org/2000/01/rdf-schema#label");
-
-    const LilvPlugin* plugin = lilv_plugins_get_by_uri (lilv_world_get_all_plugins (world), uri);
-    ASSERT_NE (plugin, nullptr);
-
-    LilvNodes* presets = lilv_plugin_get_related (plugin, presetClass);
+    LilvNodes* presets = lilv_plugin_get_related (lv2.plugin, lv2.uri ("http://lv2plug.in/ns/ext/presets#Preset"));
     std::map<juce::String, juce::String> bankByName;
 
     LILV_FOREACH (nodes, i, presets)
     {
         const LilvNode* preset = lilv_nodes_get (presets, i);
-        LilvNode* name = lilv_world_get (world, preset, label, nullptr);
-        LilvNode* bank = lilv_world_get (world, preset, bankProperty, nullptr);
-        LilvNode* bankName = bank != nullptr ? lilv_world_get (world, bank, label, nullptr) : nullptr;
+        LilvNode* name = lilv_world_get (lv2.world, preset, label, nullptr);
+        LilvNode* bank = lilv_world_get (lv2.world, preset, bankProperty, nullptr);
+        LilvNode* bankName = bank != nullptr ? lilv_world_get (lv2.world, bank, label, nullptr) : nullptr;
 
         EXPECT_NE (name, nullptr) << lilv_node_as_uri (preset);
         EXPECT_NE (bankName, nullptr) << lilv_node_as_uri (preset);
@@ -311,15 +255,9 @@ TEST (Lv2Description, PresetsAreFiledUnderTheirFactoryBanks)
             lilv_node_free (node);
     }
 
+    lilv_nodes_free (presets);
     EXPECT_EQ (bankByName.size(), expected.size());
 
     for (const auto& [name, program] : expected)
         EXPECT_EQ (bankByName[name], program.bank) << name;
-
-    lilv_nodes_free (presets);
-
-    for (auto* node : { path, uri, presetClass, bankProperty, label })
-        lilv_node_free (node);
-
-    lilv_world_free (world);
 }

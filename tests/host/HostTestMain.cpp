@@ -1,10 +1,24 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
-// The plug-in is loaded as a host would: this thread is the message thread.
+#include "support/WindowManagerAtoms.h"
+
+// The plug-in is loaded as a host would: this thread is the message thread. A
+// hosted editor opens windows on whatever DISPLAY names (Xvfb in CI), whose
+// window-manager atoms exist before JUCE looks them up.
 int main (int argc, char** argv)
 {
-    juce::ScopedJuceInitialiser_GUI juceInitialiser;
     ::testing::InitGoogleTest (&argc, argv);
-    return RUN_ALL_TESTS();
+
+    Display* atomKeeper = korvane::test::internWindowManagerAtoms();
+    int result = 0;
+    {
+        juce::ScopedJuceInitialiser_GUI juceInitialiser;
+        result = RUN_ALL_TESTS();
+    }
+
+    if (atomKeeper != nullptr)
+        XCloseDisplay (atomKeeper);
+
+    return result;
 }
