@@ -261,3 +261,11 @@ TEST (Lv2Description, PresetsAreFiledUnderTheirFactoryBanks)
     for (const auto& [name, program] : expected)
         EXPECT_EQ (bankByName[name], program.bank) << name;
 }
+
+// The LV2 editor follows the host's content scale as the VST3 editor does.
+TEST_F (Lv2Host, TheEditorFollowsTheHostsContentScale)
+{
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+    expectEditorFollowsContentScale (*plugin);
+}

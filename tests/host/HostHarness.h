@@ -1,5 +1,6 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
@@ -98,6 +99,29 @@ inline auto noteAtStart (int note = 60, int velocity = 100)
 
         return midi;
     };
+}
+
+/** Opens the plug-in's editor as a host does and gives it content scales of 2
+    and back to 1: its window must follow in pixels each time. */
+inline void expectEditorFollowsContentScale (juce::AudioPluginInstance& plugin)
+{
+    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin.createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    pumpMessages (300);
+
+    const auto plain = editor->getBounds();
+    ASSERT_GT (plain.getWidth(), 0);
+
+    for (const float scale : { 2.0f, 1.0f })
+    {
+        editor->setScaleFactor (scale);
+        pumpMessages (300);
+
+        EXPECT_NEAR (editor->getWidth(), plain.getWidth() * scale, 1.0) << "at scale " << scale;
+        EXPECT_NEAR (editor->getHeight(), plain.getHeight() * scale, 1.0) << "at scale " << scale;
+    }
+
+    editor.reset();
 }
 
 } // namespace korvane::test
