@@ -62,8 +62,10 @@ public:
         }
 
         const float wanted = x * 6460.0f + base;
-        // Written so that NaN ends at the lower limit.
-        cutoffHz = wanted > minCutoffHz ? std::min (wanted, maxCutoffHz) : minCutoffHz;
+        // Written so that NaN ends at the lower limit (std::max keeps its first argument
+        // unless the second is above it), and as a minimum and a maximum rather than
+        // tests: a swept cutoff crossing a limit would make tests mispredict.
+        cutoffHz = std::max (minCutoffHz, std::min (wanted, maxCutoffHz));
         updateIntegratorCoefficient();
     }
 
