@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "NoteTable.h"
+#include "VoiceLanes.h"
 
 namespace korvane
 {
@@ -62,10 +63,13 @@ public:
         }
 
         const float wanted = x * 6460.0f + base;
-        // Written so that NaN ends at the lower limit (std::max keeps its first argument
-        // unless the second is above it), and as a minimum and a maximum rather than
-        // tests: a swept cutoff crossing a limit would make tests mispredict.
-        cutoffHz = std::max (minCutoffHz, std::min (wanted, maxCutoffHz));
+        // Written so that NaN ends at the lower limit. Worked out in a vector register,
+        // where it stays two selections: as plain floats the compiler splits the limited
+        // cases into branches, which a swept cutoff crossing a limit mispredicts.
+        using lanes::splat;
+        const lanes::Floats asked = splat (wanted);
+        const lanes::Floats raised = asked > splat (minCutoffHz) ? asked : splat (minCutoffHz);
+        cutoffHz = (raised < splat (maxCutoffHz) ? raised : splat (maxCutoffHz))[0];
         updateIntegratorCoefficient();
     }
 
