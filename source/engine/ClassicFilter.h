@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "NoteTable.h"
-#include "VoiceLanes.h"
 
 namespace korvane
 {
@@ -63,13 +62,8 @@ public:
         }
 
         const float wanted = x * 6460.0f + base;
-        // Written so that NaN ends at the lower limit. Worked out in a vector register,
-        // where it stays two selections: as plain floats the compiler splits the limited
-        // cases into branches, which a swept cutoff crossing a limit mispredicts.
-        using lanes::splat;
-        const lanes::Floats asked = splat (wanted);
-        const lanes::Floats raised = asked > splat (minCutoffHz) ? asked : splat (minCutoffHz);
-        cutoffHz = (raised < splat (maxCutoffHz) ? raised : splat (maxCutoffHz))[0];
+        // Written so that NaN ends at the lower limit.
+        cutoffHz = wanted > minCutoffHz ? std::min (wanted, maxCutoffHz) : minCutoffHz;
         updateIntegratorCoefficient();
     }
 
