@@ -164,8 +164,8 @@ namespace
             const __m128 fraction = _mm256_cvtpd_ps (_mm256_sub_pd (position, _mm256_round_pd (position, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC)));
 
             // Each lane's two neighbouring samples in one 8-byte load, the lanes' indices
-            // taken out two at a time: on this engine's processors four loads cost less
-            // than the gather instruction, and the pairs sort with two shuffles.
+            // taken out two at a time: four loads ran faster than the gather instruction
+            // where measured, and the pairs sort with two shuffles.
             const long long indices01 = _mm_cvtsi128_si64 (index), indices23 = _mm_extract_epi64 (index, 1);
             const auto pairAt = [this] (long long indices, int shift) __attribute__ ((always_inline))
             { return reinterpret_cast<const double*> (table + (int) (indices >> shift)); };
