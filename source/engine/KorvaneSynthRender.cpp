@@ -401,7 +401,9 @@ void KorvaneSynth::runCutoffControl (int length) noexcept
             return;
         }
 
-        int counters[numVoiceSlots];
+        // A voice updates at the samples where its counter is 0, every third: the slots
+        // that update at a sample follow from its residue modulo 3 (bit s: slot s).
+        unsigned updatingSlots[3] = {};
         double coefficients[numVoiceSlots];
         ClassicFilter* filters[numVoiceSlots];
         ZdfFilter* zdfFilters[numVoiceSlots];
@@ -409,40 +411,41 @@ void KorvaneSynth::runCutoffControl (int length) noexcept
         for (int slot = 0; slot < c.slotsInUse; ++slot)
         {
             auto& v = voices[c.voiceOfSlot[slot]];
-            counters[slot] = v.filterUpdateCounter;
+            updatingSlots[(3 - v.filterUpdateCounter) % 3] |= 1u << slot;
             filters[slot] = &v.filter;
             zdfFilters[slot] = &v.zdf;
             coefficients[slot] = v.filter.getIntegratorCoefficient();
         }
 
-        for (int k = 0; k < length; ++k)
+        for (int k = 0, residue = 0; k < length; ++k)
         {
-            for (int slot = 0; slot < c.slotsInUse; ++slot)
+            // The updates in slot order, as the voices make them one sample at a time.
+            for (auto bits = updatingSlots[residue]; bits != 0; bits &= bits - 1)
             {
-                if (counters[slot] == 0)
+                const int slot = __builtin_ctz (bits);
+                const float s = control.update (c.envelope2[k][slot], c.lfoOutput[k]);
+                c.control[k][slot] = s;
+
+                if (classic)
                 {
-                    const float s = control.update (c.envelope2[k][slot], c.lfoOutput[k]);
-                    c.control[k][slot] = s;
-
-                    if (classic)
-                    {
-                        filters[slot]->updateCutoff (s);
-                        coefficients[slot] = filters[slot]->getIntegratorCoefficient();
-                    }
-                    else if (zdf)
-                    {
-                        zdfFilters[slot]->updateCoefficients (s, resonance);
-                    }
+                    filters[slot]->updateCutoff (s);
+                    coefficients[slot] = filters[slot]->getIntegratorCoefficient();
                 }
+                else if (zdf)
+                {
+                    zdfFilters[slot]->updateCoefficients (s, resonance);
+                }
+            }
 
-                if (++counters[slot] >= 3)
-                    counters[slot] = 0;
+            if (++residue == 3)
+                residue = 0;
 
+            for (int slot = 0; slot < c.slotsInUse; ++slot)
                 c.integrator[k][slot] = coefficients[slot];
 
-                if (zdf)
+            if (zdf)
+                for (int slot = 0; slot < c.slotsInUse; ++slot)
                     zdfFilters[slot]->copyCoefficients (c.zdfA1[k], c.zdfA2[k], c.zdfA3[k], c.zdfDamping[k], slot);
-            }
         }
 
         cutoff = control;

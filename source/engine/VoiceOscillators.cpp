@@ -141,17 +141,16 @@ namespace
 
    #if defined(__x86_64__) && defined(__GNUC__) && ! defined(__clang__)
     /** The first pass again, for the AVX2 copy, hand-written: OscillatorLanes::read()
-        with the processor's gather instruction, which GCC's vector extensions cannot
-        express, loading the four lanes' sample pairs. Without it the engine is 12 to
-        16 % slower at eight and sixteen voices. */
+        with each lane's sample pair loaded straight from the indices in a register,
+        which GCC's vector extensions cannot express (their lanes go through memory). */
     struct Avx2OscillatorLanes
     {
         __m256d position, step, loopEnd, loopLength;
-        const long long* table;
+        const float* table;
 
         [[gnu::always_inline]] [[gnu::target ("avx2")]] explicit Avx2OscillatorLanes (const OscillatorLanes& l) noexcept
             : position ((__m256d) l.position), step ((__m256d) l.step), loopEnd ((__m256d) l.loopEnd),
-              loopLength ((__m256d) l.loopLength), table (reinterpret_cast<const long long*> (l.table))
+              loopLength ((__m256d) l.loopLength), table (l.table)
         {
         }
 
@@ -164,11 +163,16 @@ namespace
             const __m128i index = _mm256_cvttpd_epi32 (position);
             const __m128 fraction = _mm256_cvtpd_ps (_mm256_sub_pd (position, _mm256_round_pd (position, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC)));
 
-            // Each lane's two neighbouring samples as one 8-byte element: l0 r0 l1 r1 ...
-            const __m256 pairs = _mm256_castsi256_ps (_mm256_i32gather_epi64 (table, index, 4));
-            const __m256 sorted = _mm256_permutevar8x32_ps (pairs, _mm256_setr_epi32 (0, 2, 4, 6, 1, 3, 5, 7));
-            const __m128 left = _mm256_castps256_ps128 (sorted);
-            const __m128 right = _mm256_extractf128_ps (sorted, 1);
+            // Each lane's two neighbouring samples in one 8-byte load, the lanes' indices
+            // taken out two at a time: four loads ran faster than the gather instruction
+            // where measured, and the pairs sort with two shuffles.
+            const long long indices01 = _mm_cvtsi128_si64 (index), indices23 = _mm_extract_epi64 (index, 1);
+            const auto pairAt = [this] (long long indices, int shift) __attribute__ ((always_inline))
+            { return reinterpret_cast<const double*> (table + (int) (indices >> shift)); };
+            const __m128 pairs01 = _mm_castpd_ps (_mm_loadh_pd (_mm_load_sd (pairAt (indices01, 0)), pairAt (indices01, 32)));
+            const __m128 pairs23 = _mm_castpd_ps (_mm_loadh_pd (_mm_load_sd (pairAt (indices23, 0)), pairAt (indices23, 32)));
+            const __m128 left = _mm_shuffle_ps (pairs01, pairs23, _MM_SHUFFLE (2, 0, 2, 0));
+            const __m128 right = _mm_shuffle_ps (pairs01, pairs23, _MM_SHUFFLE (3, 1, 3, 1));
 
             position = _mm256_add_pd (position, step);
             return _mm_add_ps (left, _mm_mul_ps (_mm_sub_ps (right, left), fraction));

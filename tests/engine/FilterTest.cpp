@@ -10,6 +10,7 @@
 #include <ostream>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,38 @@ TEST (ClassicFilterKeyTracking, CutoffDoublesPerOctaveAndStopsBelowNote48)
     // Without key tracking the note does not matter.
     VoiceFilter low (0, 96000.0f, 1, 1.0f, 0.3f, false, 48), high (0, 96000.0f, 1, 1.0f, 0.3f, false, 84);
     EXPECT_DOUBLE_EQ (ringingFrequency (low, 96000.0f, 0.5), ringingFrequency (high, 96000.0f, 0.5));
+}
+
+//==============================================================================
+TEST (ClassicFilterCutoff, StaysWithinItsLimitsForAnyControl)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const struct { float s; float expectedHz; } cases[] = {
+        { 0.0f, 100.0f },       // x * 6460 + 100 at x = 0: the lower limit itself
+        { 0.5f, 0.25f * 6460.0f + 100.0f },
+        { 0.99f, 0.99f * 0.99f * 6460.0f + 100.0f },
+        { 1.0f, 6500.0f },      // 6560 asked
+        { -3.0f, 6500.0f },
+        { inf, 6500.0f },
+        { -inf, 6500.0f },
+        { nan, 100.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        ClassicFilter filter;
+        filter.updateCutoff (0.5f);    // a cutoff that no case keeps
+        filter.updateCutoff (c.s);
+        EXPECT_EQ (filter.getCutoffHz(), c.expectedHz) << "s = " << c.s;
+        EXPECT_TRUE (std::isfinite (filter.getIntegratorCoefficient())) << "s = " << c.s;
+    }
+
+    // Key tracking at a low note asks for less than 100 Hz.
+    ClassicFilter tracked;
+    tracked.setKeyTracking (true);
+    tracked.setNote (48);
+    tracked.updateCutoff (0.0f);
+    EXPECT_EQ (tracked.getCutoffHz(), 100.0f);
 }
 
 //==============================================================================
