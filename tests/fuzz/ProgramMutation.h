@@ -22,7 +22,7 @@ inline void mutateRecord (Random& random, std::uint8_t* bytes) noexcept
         return record.entries[random.chance (80) ? random.below (numParameters) : random.below (Program::numEntries)];
     };
 
-    switch (random.below (16))
+    switch (random.below (17))
     {
         case 0: case 1: case 2:
             mutateTextField (random, reinterpret_cast<std::uint8_t*> (record.name), sizeof (record.name));
@@ -84,6 +84,19 @@ inline void mutateRecord (Random& random, std::uint8_t* bytes) noexcept
         case 14: // the reserved tail, which writers clear
             record.reserved[random.below (sizeof (record.reserved))] = (std::uint8_t) random.next();
             break;
+
+        case 15: // a sound: several values within their ranges at once, so settings meet
+        {
+            for (auto n = 2 + random.below (12); n > 0; --n)
+            {
+                auto& entry = record.entries[random.below (numParameters)];
+                const int index = findEntryParameter (entry);
+
+                if (index >= 0)
+                    entry.setMidiValue ((std::int32_t) random.below ((std::size_t) parameterTable[index].maxValue + 1));
+            }
+            break;
+        }
 
         default: // a whole record of defaults, to start again from a plausible one
             record = makeInitProgram ((int) random.below (128));

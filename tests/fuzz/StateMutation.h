@@ -4,7 +4,9 @@
 // text, terminating zero) is taken apart, the XML text changes an attribute
 // value, an element or a piece of markup at a time, and the envelope is written
 // back, mostly with the length that fits and sometimes with one that disagrees.
-// A share of inputs gets plain byte mutation so a broken envelope is still tried.
+// The scale and mapping texts of a "TUNING" element change a line at a time
+// (TuningTextMutation.h). A share of inputs gets plain byte mutation so a broken
+// envelope is still tried.
 
 #include <cctype>
 #include <string>
@@ -12,6 +14,7 @@
 
 #include "engine/ParameterInfo.h"
 #include "MutationKit.h"
+#include "TuningTextMutation.h"
 
 namespace korvane::fuzz
 {
@@ -150,13 +153,35 @@ namespace state
         return random.chance (50) ? integerText (random, 127) : nameText (random);
     }
 
+    inline bool isTuningText (const std::string& name) { return name == "SCL" || name == "KBM"; }
+
+    /** An attribute to change; the tuning's texts, two among some eighty, get a fair share. */
+    inline const Attribute& pickAttribute (Random& random, const std::vector<Attribute>& attributes)
+    {
+        if (random.chance (30))
+        {
+            std::vector<const Attribute*> texts;
+
+            for (const auto& a : attributes)
+                if (isTuningText (a.name))
+                    texts.push_back (&a);
+
+            if (! texts.empty())
+                return *texts[random.below (texts.size())];
+        }
+
+        return attributes[random.below (attributes.size())];
+    }
+
     inline std::string newElement (Random& random)
     {
-        switch (random.below (4))
+        switch (random.below (5))
         {
             case 0:  return "<BANK NUMBERBNK=\"" + integerText (random, 7) + "\"/>";
             case 1:  return "<PROGRAM NAME=\"" + nameText (random) + "\" NUMBER=\"" + integerText (random, 127) + "\"/>";
             case 2:  return "<PARAM ID=\"" + parameterId (random) + "\">x</PARAM>";
+            case 3:  return "<TUNING SCL=\"" + tuning::joinLines (tuning::freshScale (random), "&#10;") + "\" KBM=\""
+                          + (random.chance (50) ? "" : tuning::joinLines (tuning::freshMapping (random), "&#10;")) + "\"/>";
             default: return "<PARAM NUM=\"0\" ID=\"" + parameterId (random) + "\" ValueMidi=\""
                           + integerText (random, 127) + "\" ValueFloat=\"0.5\">Volume</PARAM>";
         }
@@ -186,8 +211,12 @@ namespace state
             case 0: case 1: case 2: case 3: // an attribute's value
                 if (! attributes.empty())
                 {
-                    const auto& a = attributes[random.below (attributes.size())];
-                    text.replace (a.value.begin, a.value.end - a.value.begin, attributeValue (random, a.name));
+                    const auto& a = pickAttribute (random, attributes);
+                    const auto length = a.value.end - a.value.begin;
+                    text.replace (a.value.begin, length,
+                                  isTuningText (a.name) && random.chance (90)
+                                      ? tuning::mutateTuningText (random, text.substr (a.value.begin, length), "&#10;", a.name == "KBM")
+                                      : attributeValue (random, a.name));
                     return;
                 }
                 break;
@@ -217,7 +246,7 @@ namespace state
             case 6: // an element's tag renamed (its closing tag, if any, keeps the old name)
                 if (! elements.empty())
                 {
-                    static const char* const tags[] = { "BANK", "PROGRAM", "PARAM", "PRESET", "Param", "bank" };
+                    static const char* const tags[] = { "BANK", "PROGRAM", "PARAM", "PRESET", "TUNING", "Param", "bank" };
                     const auto& e = elements[random.below (elements.size())];
                     auto nameEnd = e.begin + 1;
 

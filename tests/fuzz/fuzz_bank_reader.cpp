@@ -26,7 +26,8 @@ namespace
 using korvane::fuzz::check;
 using korvane::fuzz::recordSize;
 
-/** One processor for the whole run, and the bank image it reads into. */
+/** One processor for the whole run, the bank image it reads into, and a whole
+    image to put the records of an input in front of. */
 struct Fixture : korvane::fuzz::ProcessorFixture
 {
     Fixture() : ProcessorFixture ("bank")
@@ -35,9 +36,10 @@ struct Fixture : korvane::fuzz::ProcessorFixture
             initial[i] = korvane::makeInitProgram (i);
 
         std::memcpy (bank, initial, sizeof (bank));
+        std::memcpy (image, initial, sizeof (image));
     }
 
-    korvane::BankPrograms initial, bank; // bank holds initial between inputs
+    korvane::BankPrograms initial, bank, image; // bank and image hold initial between inputs
 };
 
 Fixture& fixture()
@@ -65,24 +67,18 @@ void checkRecord (const korvane::Program& record)
         check (plan.steps[(size_t) s].parameter >= 0 && plan.steps[(size_t) s].parameter < korvane::numParameters);
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
+/** Reads an image: one that is refused leaves the bank in memory untouched, one
+    that is taken is copied whole, with names that come out as valid text from
+    slot firstNamed on (those before it are checked as the records applied). */
+void readImage (const void* image, std::size_t size, int firstNamed)
 {
     auto& f = fixture();
 
-    // The whole input as a bank file image. Its first four records are checked
-    // and applied below, as the run of records they also are. The others get
-    // their names read: planning them runs the same code on records the
-    // mutator puts into the first four slots as well, at a quarter of the cost
-    // of an input.
-    const bool accepted = korvane::readBankImage (data, size, f.bank);
-
-    if (accepted)
+    if (korvane::readBankImage (image, size, f.bank))
     {
-        check (std::memcmp (f.bank, data, korvane::bankFileSize) == 0);
+        check (size == korvane::bankFileSize && std::memcmp (f.bank, image, korvane::bankFileSize) == 0);
 
-        for (int i = 4; i < korvane::programsPerBank; ++i)
+        for (int i = firstNamed; i < korvane::programsPerBank; ++i)
             checkName (f.bank[i]);
 
         std::memcpy (f.bank, f.initial, sizeof (f.bank));
@@ -90,6 +86,28 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     else
     {
         check (std::memcmp (f.bank, f.initial, sizeof (f.bank)) == 0);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
+{
+    auto& f = fixture();
+
+    // The whole input as a bank file image. Its first four records are checked
+    // and applied below, as the run of records they also are; the others get
+    // their names read.
+    readImage (data, size, 4);
+
+    // Inputs stop at the records applied (see LLVMFuzzerInitialize), so whole
+    // records are also read as the front of a whole image, the initial programs
+    // after them: the first record's tag decides whether it is taken.
+    if (size >= recordSize && size % recordSize == 0 && size < korvane::bankFileSize)
+    {
+        std::memcpy (f.image, data, size);
+        readImage (f.image, korvane::bankFileSize, korvane::programsPerBank);
+        std::memcpy (f.image, f.initial, size);
     }
 
     // The input as a run of records (a short tail padded with zero bytes), as

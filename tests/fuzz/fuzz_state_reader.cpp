@@ -4,8 +4,9 @@
 // restored into a whole processor: the slot is the one it names (or stays), the
 // bank is the one it names when that bank's file reads (or stays), the name is
 // the one it carries, as a name field keeps it, the engine only ever receives
-// values in 0..127, and the state written afterwards reads back as what is now
-// set (where the name asks more of the writer than a copy). A refused block
+// values in 0..127, the tuning it carries is the one loaded when its files read
+// (otherwise none is), and the state written afterwards reads back as what is
+// now set (where the name or the tuning asks more of the writer than a copy). A refused block
 // skips the processor: its restore begins with the same reader and stops there.
 // The mutator (StateMutation.h) changes the XML an attribute, element or piece
 // of markup at a time.
@@ -18,6 +19,7 @@
 #include "library/BankFile.h"
 #include "library/BankTable.h"
 #include "library/PluginState.h"
+#include "library/ScalaTuning.h"
 #include "FuzzSupport.h"
 #include "StateMutation.h"
 
@@ -103,11 +105,16 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 
     f.checkEngineValues();
 
-    // What the writer does depends on the input only through the name, which it
-    // escapes and encodes; the numbers it writes are checked above. A name of
-    // letters, digits and spaces is copied as it is, and writing and reading a
-    // whole state again (most of the cost of an input) would add nothing.
-    if (name.containsOnly ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 "))
+    const auto carried = content->tuning.value_or (korvane::TuningFiles {});
+    const auto& tuning = p.getLoadedTuningFiles();
+    check (tuning == (! carried.isEmpty() && korvane::readTuning (carried).value ? carried : korvane::TuningFiles {}));
+
+    // What the writer does depends on the input only through the name and the
+    // tuning's texts, which it escapes and encodes; the numbers it writes are
+    // checked above. A name of letters, digits and spaces is copied as it is, and
+    // without a tuning writing and reading a whole state again (most of the cost
+    // of an input) would add nothing.
+    if (tuning.isEmpty() && name.containsOnly ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 "))
         return 0;
 
     juce::MemoryBlock written;
@@ -115,6 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     const auto back = korvane::readPluginState (written.getData(), (int) written.getSize());
     check (back.has_value());
     check (back->programNumber == program && back->bank == bank && back->programName == name);
+    check (back->tuning.value_or (korvane::TuningFiles {}) == tuning);
 
     for (int i = 0; i < korvane::numParameters; ++i)
         check (back->values[(size_t) i] == p.getQarnParameter (i).getIntValue());

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 # Writes the seed corpora of fuzz_bank_reader and fuzz_state_reader: valid bank
-# and state blocks, broken ones, and states of programs from the shipped banks
+# and state blocks, broken ones, states of programs from the shipped banks, and
+# states carrying the tunings of fuzz_tuning_reader's seeds
 # (the banks themselves seed the bank reader from resources/FactoryBanks). Run
 # from the repository root:
 #     python3 tests/fuzz/make_library_seeds.py
@@ -32,12 +33,12 @@ def state(children, length=None):
     return b"VC2!" + struct.pack("<I", len(text) if length is None else length) + text + b"\0"
 
 
-def full_state(bank, program, name, values):
+def full_state(bank, program, name, values, extra=""):
     children = '<BANK NUMBERBNK="%d"/><PROGRAM NAME=%s NUMBER="%d"/>' % (bank, quoteattr(name), program)
     for i, (pid, m, d) in enumerate(PARAMS):
         v = values.get(pid, d)
         children += '<PARAM NUM="%d" ID="%s" ValueMidi="%d" ValueFloat="%r">%s</PARAM>' % (i, pid, v, v / m, NAMES[i])
-    return state(children)
+    return state(children + extra)
 
 
 bank_dir = "tests/fuzz/corpus/fuzz_bank_reader"
@@ -89,3 +90,13 @@ for bank, stem in enumerate(BANK_FILES):
     programs = list(shipped_programs(os.path.join("resources", "FactoryBanks", stem + ".KorvaneBank")))
     for slot, name, values in programs[:1] + programs[-1:]:
         write(state_dir, "shipped-bank%d-slot%d" % (bank, slot), full_state(bank, slot, name, values))
+
+
+# States with a "TUNING" element: the tuning reader's seeds as the files a state
+# carries (a seed holds a scale, then "====" and a mapping; one of them does not read).
+tuning_dir = "tests/fuzz/corpus/fuzz_tuning_reader"
+for seed in ["equal-12.scl", "ji-white-keys", "tritave-432", "huge-count-bad-ratio.scl"]:
+    with open(os.path.join(tuning_dir, seed), encoding="utf-8") as f:
+        scale, _, mapping = f.read().partition("\n====\n")
+    tuning = "<TUNING SCL=%s KBM=%s/>" % (quoteattr(scale, {"\n": "&#10;"}), quoteattr(mapping, {"\n": "&#10;"}))
+    write(state_dir, "tuning-" + seed.split(".")[0], full_state(0, 5, "Tuned", {}, tuning))
