@@ -163,6 +163,16 @@ inline void mutateTextField (Random& random, std::uint8_t* field, std::size_t si
     }
 }
 
+/** libFuzzer's own byte mutation of one field (guided by the comparisons it has
+    seen), with room for the field to grow. */
+inline std::string mutateFieldBytes (std::string field)
+{
+    const auto length = field.size();
+    field.resize (length * 2 + 16);
+    field.resize (LLVMFuzzerMutate (reinterpret_cast<std::uint8_t*> (field.data()), length, field.size()));
+    return field;
+}
+
 inline void writeInt32LE (std::uint8_t* out, std::int32_t value) noexcept
 {
     const auto bits = (std::uint32_t) value;

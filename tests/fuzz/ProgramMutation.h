@@ -22,7 +22,7 @@ inline void mutateRecord (Random& random, std::uint8_t* bytes) noexcept
         return record.entries[random.chance (80) ? random.below (numParameters) : random.below (Program::numEntries)];
     };
 
-    switch (random.below (17))
+    switch (random.below (18))
     {
         case 0: case 1: case 2:
             mutateTextField (random, reinterpret_cast<std::uint8_t*> (record.name), sizeof (record.name));
@@ -95,6 +95,17 @@ inline void mutateRecord (Random& random, std::uint8_t* bytes) noexcept
                 if (index >= 0)
                     entry.setMidiValue ((std::int32_t) random.below ((std::size_t) parameterTable[index].maxValue + 1));
             }
+            break;
+        }
+
+        case 16: // entries emptied: a record that sets few parameters, or none, leaves
+                 // the others as the sound before it had them
+        {
+            if (random.chance (20))
+                std::memset (record.entries, 0, sizeof (record.entries));
+            else
+                for (auto n = 1 + random.below (numParameters); n > 0; --n)
+                    std::memset (&record.entries[random.below (numParameters)], 0, sizeof (ProgramParam));
             break;
         }
 

@@ -97,14 +97,18 @@ namespace state
     {
         const auto number = std::to_string (edgeInteger (random, maximum));
 
-        switch (random.below (8))
+        static const char* const spaces[] = { " ", "\t", "&#10;", "&#11;", "&#12;", "&#13;", "  \t" };
+        static const char* const signs[] = { "+-1", "-+1", "--1", "-", "+", "00000000000000000042" };
+
+        switch (random.below (10))
         {
-            case 0:  return " " + number;
+            case 0:  return random.pick (spaces) + number;
             case 1:  return "+" + number;
-            case 2:  return number + "abc";
-            case 3:  return "99999999999999999999";
+            case 2:  return number + (random.chance (50) ? "abc" : " 5");
+            case 3:  return random.chance (50) ? "99999999999999999999" : "-2147483649";
             case 4:  return random.chance (50) ? "" : "x";
             case 5:  return "0x1F";
+            case 6:  return random.pick (signs);
             default: return number;
         }
     }
@@ -206,16 +210,18 @@ namespace state
         const auto elements = findElements (text);
         const auto attributes = findAttributes (text);
 
-        switch (random.below (10))
+        switch (random.below (11))
         {
             case 0: case 1: case 2: case 3: // an attribute's value
                 if (! attributes.empty())
                 {
                     const auto& a = pickAttribute (random, attributes);
                     const auto length = a.value.end - a.value.begin;
+                    const auto value = text.substr (a.value.begin, length);
                     text.replace (a.value.begin, length,
-                                  isTuningText (a.name) && random.chance (90)
-                                      ? tuning::mutateTuningText (random, text.substr (a.value.begin, length), "&#10;", a.name == "KBM")
+                                  random.chance (25) ? mutateFieldBytes (value)
+                                  : isTuningText (a.name) && random.chance (90)
+                                      ? tuning::mutateTuningText (random, value, "&#10;", a.name == "KBM")
                                       : attributeValue (random, a.name));
                     return;
                 }
@@ -270,6 +276,21 @@ namespace state
             case 8: // cut short
                 text.resize (random.below (text.size() + 1));
                 return;
+
+            case 9: // a run of up to sixteen elements removed, so inputs also shrink
+                if (elements.size() > 1)
+                {
+                    const auto first = 1 + random.below (elements.size() - 1);
+                    const auto next = first + 1 + random.below (16);
+                    const auto end = next < elements.size() ? elements[next].begin : elements[first].end;
+
+                    if (end >= elements[first].end)
+                    {
+                        text.erase (elements[first].begin, end - elements[first].begin);
+                        return;
+                    }
+                }
+                break;
 
             default:
                 break;

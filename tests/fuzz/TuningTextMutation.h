@@ -145,11 +145,16 @@ inline std::string mutateTuningText (Random& random, const std::string& text, co
 
     const auto at = random.below (lines.size() + 1);
 
-    switch (random.below (6))
+    switch (random.below (7))
     {
         case 0: case 1: // a line replaced by a value line (the count and header lines too)
             if (at < lines.size())
                 lines[at] = anyLine (true);
+            break;
+
+        case 6: // a line's bytes mutated
+            if (at < lines.size())
+                lines[at] = mutateFieldBytes (lines[at]);
             break;
 
         case 2: // a line added: a value, a comment or a blank

@@ -100,10 +100,11 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     // their names read.
     readImage (data, size, 4);
 
-    // Inputs stop at the records applied (see LLVMFuzzerInitialize), so whole
-    // records are also read as the front of a whole image, the initial programs
-    // after them: the first record's tag decides whether it is taken.
-    if (size >= recordSize && size % recordSize == 0 && size < korvane::bankFileSize)
+    // Inputs stop at the records applied (see LLVMFuzzerInitialize), so an input
+    // of one whole record is also read as the first of a whole image, the initial
+    // programs after it: its tag decides whether the image is taken. (Only those:
+    // reading and comparing 857 kB would double the cost of every input.)
+    if (size == recordSize)
     {
         std::memcpy (f.image, data, size);
         readImage (f.image, korvane::bankFileSize, korvane::programsPerBank);

@@ -111,10 +111,14 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 
     // What the writer does depends on the input only through the name and the
     // tuning's texts, which it escapes and encodes; the numbers it writes are
-    // checked above. A name of letters, digits and spaces is copied as it is, and
-    // without a tuning writing and reading a whole state again (most of the cost
-    // of an input) would add nothing.
-    if (tuning.isEmpty() && name.containsOnly ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 "))
+    // checked above. A name of letters, digits and spaces is copied as it is, so
+    // are texts that add line ends and the signs of numbers and comments (line
+    // ends always become the same reference): writing and reading a whole state
+    // again (most of the cost of an input) would add nothing for them.
+    static const juce::String plainName ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ");
+    static const juce::String plainText (plainName + "\n./-+!");
+
+    if (name.containsOnly (plainName) && tuning.scale.containsOnly (plainText) && tuning.mapping.containsOnly (plainText))
         return 0;
 
     juce::MemoryBlock written;
