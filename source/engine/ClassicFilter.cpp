@@ -192,7 +192,7 @@ void ClassicFilter::processAndAdd (const float* input, const float* control, int
         // The flushes change nothing while no state comes near kTinyThreshold, which is
         // nearly always: pieces run without them, keeping their tests off the feedback
         // paths, and only a piece that met a tiny value runs again with them.
-        constexpr int pieceLength = 32;
+        constexpr int pieceLength = 64;
         float outputs[pieceLength];
 
         for (int start = 0; start < numSamples; start += pieceLength)

@@ -114,8 +114,10 @@ private:
         int delayCounter = 0;
     };
 
-    /** Longest stretch of samples rendered in one go. */
-    static constexpr int maxChunkLength = 32;
+    /** Longest stretch of samples rendered in one go. Every stretch pays for setting up
+        its passes (states into registers and back, the kernels' entries), which 64
+        samples share better than 32: 6 % faster alone and at sixteen voices where measured. */
+    static constexpr int maxChunkLength = 64;
 
     /** Sounding voices take the slots 0, 1, 2 ... in voice order, padded to whole
         groups of eight so that the lane kernels can read and write whole groups. */

@@ -365,45 +365,62 @@ void KorvaneSynth::runCutoffControl (int length) noexcept
     runKernel ([&] () __attribute__ ((always_inline))
     {
         // The control is one value for all voices, moved by each voice's update in voice
-        // order within a sample: this pass keeps that order. The classic filters take
-        // their new coefficients here too, between the updates that depend on each other.
+        // order within a sample: this pass keeps that order. A voice updates at the
+        // samples where its counter is 0, every third: the slots that update at a sample
+        // follow from its residue modulo 3 (bit s: slot s).
         auto& c = *chunk;
-        const bool classic = classicLanes();
-        const bool zdf = zdfLanes();
+        unsigned updatingSlots[3] = {};
 
+        for (int slot = 0; slot < c.slotsInUse; ++slot)
+            updatingSlots[(3 - voices[c.voiceOfSlot[slot]].filterUpdateCounter) % 3] |= 1u << slot;
+
+        const auto forEachUpdate = [&] (auto&& update) __attribute__ ((always_inline))
+        {
+            for (int k = 0, residue = 0; k < length; ++k)
+            {
+                for (auto bits = updatingSlots[residue]; bits != 0; bits &= bits - 1)
+                    update (k, __builtin_ctz (bits));
+
+                if (++residue == 3)
+                    residue = 0;
+            }
+        };
+
+        // The updates form one chain through the stretch; alone in their loop, they keep
+        // the filters' work off it. The flush of the control changes nothing unless a
+        // value comes near it, so they run without it first and again with it only then.
         // A local copy keeps the control in a register: for all the compiler knows, the
         // values stored could be its members.
         CutoffControl control = cutoff;
+        float smallest = kTinyThreshold;
 
-        if (c.slotsInUse == 1 && ! classic && ! zdf)
+        forEachUpdate ([&] (int k, int slot) __attribute__ ((always_inline))
         {
-            // A lone voice's filter takes the control values at its updates and works
-            // out its coefficients itself. The flush of the control changes nothing
-            // unless a value comes near it, so the updates run without it first (off
-            // their feedback path) and again with it only then.
-            const int first = (3 - voices[c.voiceOfSlot[0]].filterUpdateCounter) % 3;
-            CutoffControl unflushed = control;
-            float smallest = kTinyThreshold;
+            const float s = control.unflushedUpdate (c.envelope2[k][slot], c.lfoOutput[k]);
+            c.control[k][slot] = s;
+            smallest = std::min (smallest, std::abs (s));
+        });
 
-            for (int k = first; k < length; k += 3)
+        if (smallest < kTinyThreshold)
+        {
+            control = cutoff;
+
+            forEachUpdate ([&] (int k, int slot) __attribute__ ((always_inline))
             {
-                c.control[k][0] = unflushed.unflushedUpdate (c.envelope2[k][0], c.lfoOutput[k]);
-                smallest = std::min (smallest, std::abs (c.control[k][0]));
-            }
-
-            if (smallest < kTinyThreshold)
-                for (int k = first; k < length; k += 3)
-                    c.control[k][0] = control.update (c.envelope2[k][0], c.lfoOutput[k]);
-            else
-                control = unflushed;
-
-            cutoff = control;
-            return;
+                c.control[k][slot] = control.update (c.envelope2[k][slot], c.lfoOutput[k]);
+            });
         }
 
-        // A voice updates at the samples where its counter is 0, every third: the slots
-        // that update at a sample follow from its residue modulo 3 (bit s: slot s).
-        unsigned updatingSlots[3] = {};
+        cutoff = control;
+
+        // Filters in lanes take their new coefficients at their updates, a row per sample;
+        // a lone voice's filter works them out itself.
+        const bool classic = classicLanes();
+        const bool zdf = zdfLanes();
+
+        if (! classic && ! zdf)
+            return;
+
         double coefficients[numVoiceSlots];
         ClassicFilter* filters[numVoiceSlots];
         ZdfFilter* zdfFilters[numVoiceSlots];
@@ -411,7 +428,6 @@ void KorvaneSynth::runCutoffControl (int length) noexcept
         for (int slot = 0; slot < c.slotsInUse; ++slot)
         {
             auto& v = voices[c.voiceOfSlot[slot]];
-            updatingSlots[(3 - v.filterUpdateCounter) % 3] |= 1u << slot;
             filters[slot] = &v.filter;
             zdfFilters[slot] = &v.zdf;
             coefficients[slot] = v.filter.getIntegratorCoefficient();
@@ -419,21 +435,18 @@ void KorvaneSynth::runCutoffControl (int length) noexcept
 
         for (int k = 0, residue = 0; k < length; ++k)
         {
-            // The updates in slot order, as the voices make them one sample at a time.
             for (auto bits = updatingSlots[residue]; bits != 0; bits &= bits - 1)
             {
                 const int slot = __builtin_ctz (bits);
-                const float s = control.update (c.envelope2[k][slot], c.lfoOutput[k]);
-                c.control[k][slot] = s;
 
                 if (classic)
                 {
-                    filters[slot]->updateCutoff (s);
+                    filters[slot]->updateCutoff (c.control[k][slot]);
                     coefficients[slot] = filters[slot]->getIntegratorCoefficient();
                 }
-                else if (zdf)
+                else
                 {
-                    zdfFilters[slot]->updateCoefficients (s, resonance);
+                    zdfFilters[slot]->updateCoefficients (c.control[k][slot], resonance);
                 }
             }
 
@@ -447,8 +460,6 @@ void KorvaneSynth::runCutoffControl (int length) noexcept
                 for (int slot = 0; slot < c.slotsInUse; ++slot)
                     zdfFilters[slot]->copyCoefficients (c.zdfA1[k], c.zdfA2[k], c.zdfA3[k], c.zdfDamping[k], slot);
         }
-
-        cutoff = control;
     });
 }
 

@@ -53,7 +53,7 @@ namespace
     constexpr int maxGroups = VoiceOscillators::maxLaneSections / width;
 
     // Longest piece of a stretch the passes take at once (the engine's stretches).
-    constexpr int maxPiece = 32;
+    constexpr int maxPiece = 64;
 
     /** One oscillator of four sections reading one table (the engine gives every
         voice the same waves): read positions, steps and loop windows per lane. */

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 
 #include <cmath>
 
@@ -129,33 +130,40 @@ INSTANTIATE_TEST_SUITE_P (Table, CutoffControlDepth, ::testing::Values (
     DepthCase { 64, 0, 0.5f, 0.0f, -0.5f }));
 
 //==============================================================================
-TEST (CutoffControlInTheEngine, ALoneVoiceDecaysItExactlyToZeroWithoutTinyValues)
+TEST (CutoffControlInTheEngine, VoicesDecayItExactlyToZeroWithoutTinyValues)
 {
     // With no cutoff and no modulation the control halves (or eases off) at every
-    // update of the one voice, down through the flush threshold; whatever block
-    // lengths the engine renders, it only ever holds 0 or values above it.
+    // update of each voice, down through the flush threshold; whatever block lengths
+    // the engine renders, a lone voice or several, it only ever holds 0 or values above it.
     using namespace korvane;
 
-    for (const int smoothing : { 0, 1 })
+    for (const int voices : { 1, 4 })
     {
-        test::EngineHarness h;
-        h.set (param::filterfreq, 0).set (param::filtermod, 64).set (param::lfofilter, 64)
-         .set (param::filtersmooth, smoothing).set (param::sustain1, 127);
-        h.engine.setParameter (param::filterfreq, 127);
-        h.engine.noteOn (60, 100);
-        h.skip (4410);
-        h.engine.setParameter (param::filterfreq, 0);
-
-        std::vector<float> block (256);
-        const int lengths[] = { 256, 7, 32, 100, 1, 45 };
-
-        for (int b = 0; b < 4000 && h.engine.getCutoffControl().getSmoothed() != 0.0f; ++b)
+        for (const int smoothing : { 0, 1 })
         {
-            h.engine.render (block.data(), lengths[b % std::size (lengths)]);
-            const float s = h.engine.getCutoffControl().getSmoothed();
-            ASSERT_TRUE (s == 0.0f || std::abs (s) >= kTinyThreshold) << "smoothing " << smoothing << ", block " << b << ": " << s;
-        }
+            test::EngineHarness h;
+            h.set (param::filterfreq, 0).set (param::filtermod, 64).set (param::lfofilter, 64)
+             .set (param::filtersmooth, smoothing).set (param::sustain1, 127);
+            h.engine.setParameter (param::filterfreq, 127);
 
-        EXPECT_EQ (h.engine.getCutoffControl().getSmoothed(), 0.0f) << "smoothing " << smoothing;
+            for (int v = 0; v < voices; ++v)
+                h.engine.noteOn (60 + 4 * v, 100);
+
+            h.skip (4410);
+            h.engine.setParameter (param::filterfreq, 0);
+
+            std::vector<float> block (256);
+            const int lengths[] = { 256, 7, 32, 100, 1, 45 };
+            const auto where = [&] { return "voices " + std::to_string (voices) + ", smoothing " + std::to_string (smoothing); };
+
+            for (int b = 0; b < 4000 && h.engine.getCutoffControl().getSmoothed() != 0.0f; ++b)
+            {
+                h.engine.render (block.data(), lengths[b % std::size (lengths)]);
+                const float s = h.engine.getCutoffControl().getSmoothed();
+                ASSERT_TRUE (s == 0.0f || std::abs (s) >= kTinyThreshold) << where() << ", block " << b << ": " << s;
+            }
+
+            EXPECT_EQ (h.engine.getCutoffControl().getSmoothed(), 0.0f) << where();
+        }
     }
 }
