@@ -93,7 +93,12 @@ inline void mutateRecord (Random& random, std::uint8_t* bytes) noexcept
                 const int index = findEntryParameter (entry);
 
                 if (index >= 0)
-                    entry.setMidiValue ((std::int32_t) random.below ((std::size_t) parameterTable[index].maxValue + 1));
+                {
+                    // The ends of a range switch parts of the sound off or fully on.
+                    const auto maximum = parameterTable[index].maxValue;
+                    entry.setMidiValue (random.chance (30) ? (random.chance (50) ? 0 : maximum)
+                                                           : (std::int32_t) random.below ((std::size_t) maximum + 1));
+                }
             }
             break;
         }
