@@ -177,6 +177,19 @@ namespace state
         return attributes[random.below (attributes.size())];
     }
 
+    /** A new value for an attribute: its bytes mutated by libFuzzer, a tuning text
+        changed a line at a time, or a value made for its name. */
+    inline std::string changedValue (Random& random, const std::string& name, const std::string& value)
+    {
+        if (random.chance (25))
+            return mutateFieldBytes (value);
+
+        if (isTuningText (name) && random.chance (90))
+            return tuning::mutateTuningText (random, value, "&#10;", name == "KBM");
+
+        return attributeValue (random, name);
+    }
+
     inline std::string newElement (Random& random)
     {
         switch (random.below (5))
@@ -217,12 +230,7 @@ namespace state
                 {
                     const auto& a = pickAttribute (random, attributes);
                     const auto length = a.value.end - a.value.begin;
-                    const auto value = text.substr (a.value.begin, length);
-                    text.replace (a.value.begin, length,
-                                  random.chance (25) ? mutateFieldBytes (value)
-                                  : isTuningText (a.name) && random.chance (90)
-                                      ? tuning::mutateTuningText (random, value, "&#10;", a.name == "KBM")
-                                      : attributeValue (random, a.name));
+                    text.replace (a.value.begin, length, changedValue (random, a.name, text.substr (a.value.begin, length)));
                     return;
                 }
                 break;

@@ -6,8 +6,9 @@
 // the one it carries, as a name field keeps it, the engine only ever receives
 // values in 0..127, the tuning it carries is the one loaded when its files read
 // (otherwise none is), and the state written afterwards reads back as what is
-// now set (where the name or the tuning asks more of the writer than a copy). A refused block
-// skips the processor: its restore begins with the same reader and stops there.
+// now set (where the name or the tuning asks more of the writer than a copy). A
+// refused block skips the processor: its restore begins with the same reader and
+// stops there.
 // The mutator (StateMutation.h) changes the XML an attribute, element or piece
 // of markup at a time.
 
