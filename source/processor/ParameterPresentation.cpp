@@ -39,8 +39,8 @@ juce::String cents (int, float n, bool)
     return (c > 0 ? "+" : "") + juce::String (c) + " cents";
 }
 
-// The envelope-2 start delay, c² seconds; 0 switches it off. The lowest values
-// are hundredths of a millisecond apart.
+// The envelope-2 start delay, c² seconds; 0 switches it off. Neighbouring values
+// lie from 0.19 ms to 16 ms apart.
 juce::String delayTime (int v, float n, bool)
 {
     return v >= 1 ? withSignificantDigits (n * n * 1000.0f, 3) + " ms" : juce::String ("0 ms");
