@@ -76,14 +76,7 @@ float normalisedForPortValue (const QarnParameter& parameter, float portValue) n
         return parameter.getValue();
 
     const int maxValue = parameter.getMaxValue();
-    const int value = (int) std::lround (juce::jlimit (0.0f, (float) maxValue, portValue));
-    float normalised = (float) value / (float) maxValue;
-
-    // The parameter truncates maxValue × normalised: v / max may land a hair below v.
-    while (parameter.integerFor (normalised) < value)
-        normalised = std::nextafter (normalised, 2.0f);
-
-    return normalised;
+    return parameter.normalisedFor ((int) std::lround (juce::jlimit (0.0f, (float) maxValue, portValue)));
 }
 
 PortFollower::PortFollower (const std::array<QarnParameter*, numParameters>& parametersIn) noexcept

@@ -361,7 +361,10 @@ juce::String Korvane_bisAudioProcessor::parameterValueText (int index) const
         return {};
 
     // From the parameters alone: the window asks without waiting for a block.
-    const auto& p = *parameters[(size_t) index];
-    const bool lfoSynced = parameters[(size_t) korvane::param::synclfo]->getIntValue() > 0;
-    return korvane::presentationOf (index).valueText (p.getIntValue(), p.getValue(), lfoSynced);
+    return korvane::valueTextOf (index, parameters[(size_t) index]->getIntValue(), isLfoSynced());
+}
+
+bool Korvane_bisAudioProcessor::isLfoSynced() const noexcept
+{
+    return parameters[(size_t) korvane::param::synclfo]->getIntValue() > 0;
 }

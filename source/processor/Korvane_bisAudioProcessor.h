@@ -58,8 +58,12 @@ public:
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     //==============================================================================
-    /** The label the editor shows for parameter index's current value. */
+    /** The label the editor shows for parameter index's current value: the text
+        of the whole value the engine plays. */
     juce::String parameterValueText (int index) const;
+
+    /** Whether the LFO rate is a division of the tempo (its texts depend on it). */
+    bool isLfoSynced() const noexcept;
 
     QarnParameter& getQarnParameter (int index) const { return *parameters[(size_t) index]; }
 

@@ -1,5 +1,7 @@
 #include "LfoRateText.h"
 
+#include "SignificantDigits.h"
+
 namespace korvane
 {
 
@@ -15,8 +17,9 @@ juce::String lfoRateText (int value, bool sync)
     }
 
     // The engine's free curve, (6 · 100 − 0.5) · c³ + 0.5 over 6, at any sample
-    // rate from 22050 Hz up.
-    return juce::String ((599.5 * c * c * c + 0.5) / 6.0, 1) + " Hz";
+    // rate from 22050 Hz up. The lowest values lie a few hundred-thousandths of a
+    // hertz apart.
+    return withSignificantDigits ((599.5 * c * c * c + 0.5) / 6.0, 3) + " Hz";
 }
 
 } // namespace korvane

@@ -1,6 +1,7 @@
 #include "ParameterPresentation.h"
 
 #include "LfoRateText.h"
+#include "SignificantDigits.h"
 
 namespace korvane
 {
@@ -27,20 +28,22 @@ juce::String qualityName (int v, float, bool)
     return v >= 0 && v < 3 ? names[v] : "";
 }
 
-juce::String pulseWidth (int, float n, bool) { return "PW " + juce::String ((int) (n * 40.0f + 10.0f)) + " %"; }
+// Neighbouring values lie 0.31 % apart: one decimal tells them apart.
+juce::String pulseWidth (int, float n, bool) { return "PW " + juce::String (n * 40.0f + 10.0f, 1) + " %"; }
 
+// Neighbouring values lie 1.6 cents apart; rounded (not truncated toward zero,
+// which gave 63 and 64 the same "0 cents").
 juce::String cents (int, float n, bool)
 {
-    const int c = (int) (n * 200.0f - 100.0f);
+    const int c = juce::roundToInt (n * 200.0f - 100.0f);
     return (c > 0 ? "+" : "") + juce::String (c) + " cents";
 }
 
-// The envelope-2 start delay, c² seconds; 0 switches it off.
-juce::String delayTime (int v, float, bool)
+// The envelope-2 start delay, c² seconds; 0 switches it off. Neighbouring values
+// lie from 0.19 ms to 16 ms apart.
+juce::String delayTime (int v, float n, bool)
 {
-    const float c = (float) v / 127.0f;
-    const float seconds = v >= 1 ? c * c : 0.0f;
-    return juce::String ((int) (seconds * 1000.0f + 0.5f)) + " ms";
+    return v >= 1 ? withSignificantDigits (n * n * 1000.0f, 3) + " ms" : juce::String ("0 ms");
 }
 
 juce::String lfoRate (int v, float, bool synced) { return lfoRateText (v, synced); }
@@ -95,6 +98,14 @@ static_assert (std::size (rows) == (size_t) numParameters);
 const ParameterPresentation& presentationOf (int index) noexcept
 {
     return rows[juce::jlimit (0, numParameters - 1, index)];
+}
+
+juce::String valueTextOf (int index, int v, bool lfoSynced)
+{
+    if (index < 0 || index >= numParameters)
+        return {};
+
+    return rows[index].valueText (v, (float) v / (float) parameterTable[index].maxValue, lfoSynced);
 }
 
 } // namespace korvane

@@ -13,7 +13,10 @@ namespace korvane
     carries its unit ("ms", "cents", "%"), so the host is given no separate label. */
 struct ParameterPresentation
 {
-    /** The text of integer value v (normalised n); lfoSynced tells the LFO rate's mode. */
+    /** The text of integer value v, n being v / maxValue (the fraction the engine
+        derives from v); lfoSynced tells the LFO rate's mode. Each whole value of a
+        row has a text of its own (but for the synced LFO rate, whose values share
+        the divisions they play), so that a host can read it back. */
     juce::String (*valueText) (int v, float n, bool lfoSynced);
 
     /** What the control does; nullptr where the control's name says it all. */
@@ -22,5 +25,9 @@ struct ParameterPresentation
 
 /** One row per parameter, in the table's order. */
 const ParameterPresentation& presentationOf (int index) noexcept;
+
+/** The text of whole value v of parameter index, as the engine plays it: what
+    the window shows and, without its trailing blank, what hosts show. */
+juce::String valueTextOf (int index, int v, bool lfoSynced);
 
 } // namespace korvane

@@ -2,9 +2,14 @@
 
 #include <cmath>
 
+#include "Korvane_bisAudioProcessor.h"
+#include "ParameterPresentation.h"
+#include "ValueTextReading.h"
+
 QarnParameter::QarnParameter (Korvane_bisAudioProcessor& ownerIn, const korvane::ParameterInfo& row)
     : juce::AudioProcessorParameterWithID (juce::ParameterID { row.id, 1 }, row.name),
       owner (ownerIn),
+      index (korvane::findParameterIndex (row.id)),
       maxValue (row.maxValue),
       // Hosts are told the row's own default, so that their "reset to default"
       // and the defaults LV2 hosts apply give the sound a new instance starts with.
@@ -39,6 +44,18 @@ int QarnParameter::integerFor (float normalised) const noexcept
     return (int) std::fmax (-limit, std::fmin (limit, scaled));
 }
 
+float QarnParameter::normalisedFor (int v) const noexcept
+{
+    const int whole = juce::jlimit (0, maxValue, v);
+    float normalised = (float) whole / (float) maxValue;
+
+    // The parameter truncates maxValue × normalised: v / max may land a hair below v.
+    while (integerFor (normalised) < whole)
+        normalised = std::nextafter (normalised, 2.0f);
+
+    return normalised;
+}
+
 float QarnParameter::getDefaultValue() const
 {
     return defaultValue;
@@ -54,9 +71,16 @@ juce::String QarnParameter::getLabel() const
     return {};
 }
 
+juce::String QarnParameter::getText (float normalised, int maximumLength) const
+{
+    const auto text = korvane::valueTextOf (index, integerFor (normalised), owner.isLfoSynced()).trim();
+    return maximumLength > 0 ? text.substring (0, maximumLength) : text;
+}
+
 float QarnParameter::getValueForText (const juce::String& text) const
 {
-    return text.trim().getFloatValue();
+    const auto v = korvane::readValueText (index, text, getIntValue(), owner.isLfoSynced());
+    return v.has_value() ? normalisedFor (*v) : getValue();
 }
 
 bool QarnParameter::isMetaParameter() const

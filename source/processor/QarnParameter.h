@@ -32,7 +32,13 @@ public:
     juce::String getName (int maximumLength) const override;
     juce::String getLabel() const override;
 
-    /** Parses a decimal number and returns it unchanged; text that is not a number gives 0. */
+    /** The window's text of the whole value the engine plays for normalised (its
+        integerFor), without the blank the window's plain numbers end with. */
+    juce::String getText (float normalised, int maximumLength) const override;
+
+    /** The normalised value of a text read back (see readValueText): exactly that
+        of the whole value read. A text that cannot be read gives the current
+        value, so a host that applies the result changes nothing. */
     float getValueForText (const juce::String& text) const override;
 
     bool isMetaParameter() const override;
@@ -44,6 +50,10 @@ public:
     /** The integer value a normalised value gives for this parameter. */
     int integerFor (float normalised) const noexcept;
 
+    /** The normalised value whose integer is exactly v, limited to 0..maxValue
+        (v / maxValue, or the next float up where that lands a hair below v). */
+    float normalisedFor (int v) const noexcept;
+
     /** The integer stored by the last setValue (0 before the first). */
     int getLastSetIntValue() const noexcept { return intValue.load (std::memory_order_relaxed); }
 
@@ -53,6 +63,7 @@ public:
     Korvane_bisAudioProcessor& owner;
 
 private:
+    const int index;
     const int maxValue;
     std::atomic<int> intValue { 0 };
     const float defaultValue;

@@ -183,7 +183,7 @@ TEST_F (SynthPanelWindow, LfoReadoutShowsHertzOrDivisions)
 {
     struct Case { int value; bool sync; const char* text; };
     const Case cases[] = {
-        { 0, false, "0.1 Hz" }, { 25, false, "0.8 Hz" }, { 127, false, "100.0 Hz" },
+        { 0, false, "0.0833 Hz" }, { 25, false, "0.845 Hz" }, { 127, false, "100 Hz" },
         { 0, true, "32/4" }, { 64, true, "3/4" }, { 90, true, "1/10" }, { 127, true, "1/36" },
     };
     for (const auto& c : cases)

@@ -260,6 +260,45 @@ TEST (Lv2Description, EveryParameterIsAControlPortWithItsRange)
     }
 }
 
+// What an LV2 host shows for a port's value is its scale point's label, else
+// the number: the labels are the plug-in's own texts of those values, and what
+// the host shows reads back to the same port value, which the plug-in takes
+// exactly. Ports of longer ranges show their steps: a label for each of 128
+// values makes hosts offer a 128-entry list, and a unit would misname the step.
+TEST_F (Lv2Host, EveryValueShowsAndReadsBackAsTheHostShowsIt)
+{
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+    Korvane_bisAudioProcessor reference;
+
+    for (int row = 0; row < numParameters; ++row)
+    {
+        auto* hosted = hostParameter (*plugin, row);
+        ASSERT_NE (hosted, nullptr) << parameterTable[row].id;
+        auto& p = reference.getQarnParameter (row);
+        const int maxValue = parameterTable[row].maxValue;
+        const bool labelled = ! hosted->getAllValueStrings().isEmpty();
+
+        for (int v = 0; v <= maxValue; ++v)
+        {
+            SCOPED_TRACE (juce::String (parameterTable[row].id) + " = " + juce::String (v));
+            const float hostValue = (float) v / (float) maxValue;
+            const auto text = hosted->getText (hostValue, 128);
+
+            if (labelled)
+                EXPECT_EQ (text, p.getText (hostValue, 128));
+            else if (maxValue > 1)
+                EXPECT_EQ (text, juce::String (v));
+            else
+                continue; // a switch: the host shows its own on and off
+
+            const float portValue = hosted->getValueForText (text) * (float) maxValue;
+            p.setValue (korvane::lv2::normalisedForPortValue (p, portValue));
+            EXPECT_EQ (p.getIntValue(), v) << "port " << portValue;
+        }
+    }
+}
+
 //==============================================================================
 // A new instance: the host's controls show the values the plug-in starts with.
 TEST_F (Lv2Host, HostReadsTheRealValuesOfANewInstance)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 
 #include "processor/Korvane_bisAudioProcessor.h"
@@ -85,15 +86,12 @@ TEST_F (ParameterSet, IntegerValueTruncatesAndKeepsOutOfRangeValues)
     EXPECT_EQ (maxVoices.getIntValue(), 0);
 }
 
-TEST_F (ParameterSet, NamesLabelsAndTextParsing)
+TEST_F (ParameterSet, NamesAndLabels)
 {
     auto& p = processor.getQarnParameter (korvane::param::filtervelo);
     EXPECT_EQ (p.getName (4), "Filter Velocity");
     EXPECT_EQ (p.getLabel(), "");
     EXPECT_TRUE (p.isMetaParameter());
-    EXPECT_EQ (p.getValueForText ("0.25"), 0.25f);
-    EXPECT_EQ (p.getValueForText ("7"), 7.0f);
-    EXPECT_EQ (p.getValueForText ("loud"), 0.0f);
 }
 
 struct ValueTextCase
@@ -125,10 +123,12 @@ INSTANTIATE_TEST_SUITE_P (Table, ParameterValueText, ::testing::Values (
     ValueTextCase { korvane::param::range1, 2, "8'" },
     ValueTextCase { korvane::param::range2, 0, "32'" },
     ValueTextCase { korvane::param::range2, 4, "2'" },
-    ValueTextCase { korvane::param::pw1, 0, "PW 10 %" },
-    ValueTextCase { korvane::param::pw1, 127, "PW 50 %" },
+    ValueTextCase { korvane::param::pw1, 0, "PW 10.0 %" },
+    ValueTextCase { korvane::param::pw1, 1, "PW 10.3 %" },
+    ValueTextCase { korvane::param::pw1, 127, "PW 50.0 %" },
     ValueTextCase { korvane::param::masterpitch, 0, "-100 cents" },
-    ValueTextCase { korvane::param::masterpitch, 64, "0 cents" },
+    ValueTextCase { korvane::param::masterpitch, 63, "-1 cents" },
+    ValueTextCase { korvane::param::masterpitch, 64, "+1 cents" },
     ValueTextCase { korvane::param::masterpitch, 127, "+100 cents" },
     ValueTextCase { korvane::param::waveform1, 0, "off" },
     ValueTextCase { korvane::param::waveform2, 1, "sawtooth" },
@@ -136,7 +136,22 @@ INSTANTIATE_TEST_SUITE_P (Table, ParameterValueText, ::testing::Values (
     ValueTextCase { korvane::param::quality, 2, "high reso ZDF" },
     ValueTextCase { korvane::param::quality, 1, "crunchy filter" },
     ValueTextCase { korvane::param::maxvoices, 2, "2 " },
-    ValueTextCase { korvane::param::pitchbend, 24, "24 " }));
+    ValueTextCase { korvane::param::pitchbend, 24, "24 " },
+    ValueTextCase { korvane::param::delay2, 0, "0 ms" },
+    ValueTextCase { korvane::param::delay2, 1, "0.0620 ms" },
+    ValueTextCase { korvane::param::delay2, 127, "1000 ms" },
+    ValueTextCase { korvane::param::lforate, 0, "0.0833 Hz" },
+    ValueTextCase { korvane::param::lforate, 25, "0.845 Hz" },
+    ValueTextCase { korvane::param::lforate, 127, "100 Hz" }));
+
+// The number a text shows is the engine's quantity, rounded to the text's last digit.
+static void expectShows (const juce::String& text, double quantity, const char* unit)
+{
+    EXPECT_TRUE (text.endsWith (unit)) << text;
+    const auto number = text.upToFirstOccurrenceOf (" ", false, false);
+    const int decimals = number.fromFirstOccurrenceOf (".", false, false).length();
+    EXPECT_NEAR (number.getDoubleValue(), quantity, 0.5 * std::pow (10.0, -decimals) + 1.0e-5 * quantity) << text;
+}
 
 TEST (ParameterValueText, DelayAndLfoRateTellWhatTheEnginePlays)
 {
@@ -154,7 +169,7 @@ TEST (ParameterValueText, DelayAndLfoRateTellWhatTheEnginePlays)
     for (double rate : { 44100.0, 96000.0 })
     {
         processor.prepareToPlay (rate, 64);
-        for (int value : { 0, 1, 25, 64, 100, 127 })
+        for (int value = 0; value <= 127; ++value)
         {
             SCOPED_TRACE (juce::String (rate) + " Hz, value " + juce::String (value));
             setAndProcess (korvane::param::delay2, value);
@@ -162,14 +177,13 @@ TEST (ParameterValueText, DelayAndLfoRateTellWhatTheEnginePlays)
 
             const juce::ScopedLock lock (processor.processLock);
             auto& engine = processor.getEngine();
-            const auto delayMs = (int) (engine.getEnvelope2DelaySeconds() * 1000.0f + 0.5f);
-            EXPECT_EQ (processor.parameterValueText (korvane::param::delay2), juce::String (delayMs) + " ms");
+            expectShows (processor.parameterValueText (korvane::param::delay2), engine.getEnvelope2DelaySeconds() * 1000.0, " ms");
             const auto lfoHz = juce::jmax (22050.0f, engine.getSampleRate()) * engine.getLfoIncrement() * 0.25f;
-            EXPECT_EQ (processor.parameterValueText (korvane::param::lforate), juce::String (lfoHz, 1) + " Hz");
+            expectShows (processor.parameterValueText (korvane::param::lforate), lfoHz, " Hz");
         }
     }
 
-    EXPECT_EQ (processor.parameterValueText (korvane::param::lforate), "100.0 Hz");
+    EXPECT_EQ (processor.parameterValueText (korvane::param::lforate), "100 Hz");
     processor.getQarnParameter (korvane::param::synclfo).setValue (1.0f);
     EXPECT_EQ (processor.parameterValueText (korvane::param::lforate), "1/36");
 }
