@@ -98,7 +98,7 @@ namespace
         return turtle + "\n" + property + "\n"
                + "\ta rdf:Property ;\n"
                + "\trdfs:label \"state\" ;\n"
-               + "\trdfs:comment \"The plug-in's whole state: its program, bank and values, in base 64.\" ;\n"
+               + "\trdfs:comment \"The plug-in's whole state (its bank, program and values), encoded as text.\" ;\n"
                + "\trdfs:range atom:String .\n";
     }
 
