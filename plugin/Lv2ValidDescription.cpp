@@ -94,7 +94,7 @@ namespace
         if (turtle.contains ("\n" + property + "\n"))
             return turtle;
 
-        // A string (an atom:String to the plug-in): the state as base 64 text.
+        // JUCE stores the state as an atom:String.
         return turtle + "\n" + property + "\n"
                + "\ta rdf:Property ;\n"
                + "\trdfs:label \"state\" ;\n"
