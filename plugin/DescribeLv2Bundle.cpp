@@ -2,7 +2,8 @@
 // JUCE's own helper does, but in isolation: describing the plug-in constructs its
 // processor, which must neither read nor create the banks and settings of whoever
 // runs the build, nor depend on a display. So the processor sees an empty,
-// temporary data folder and no X display. The manifest then names the plug-in an
+// temporary data folder and no X display. JUCE's description is then corrected
+// where LV2's validator finds fault with it, the manifest names the plug-in an
 // instrument, for hosts that read nothing but the plug-in's own bundle, and lists
 // the factory banks' programs as presets.
 //
@@ -20,6 +21,7 @@
 #include "library/FactoryBanks.h"
 #include "Lv2InstrumentClass.h"
 #include "Lv2Presets.h"
+#include "Lv2ValidDescription.h"
 
 namespace
 {
@@ -72,12 +74,13 @@ int describe (const char* libraryPath)
         return status;
 
     const auto library = juce::File (juce::String (juce::CharPointer_UTF8 (libraryPath)));
-    juce::String presetError;
+    const auto bundle = library.getParentDirectory();
+    juce::String bundleError;
 
-    if (! writeFactoryPresets (library.getParentDirectory(), korvane::findFactoryBankFolderFor (library),
-                               KORVANE_LV2_URI, presetError))
+    if (! korvane::lv2::correctDescription (bundle, KORVANE_LV2_URI, bundleError)
+        || ! writeFactoryPresets (bundle, korvane::findFactoryBankFolderFor (library), KORVANE_LV2_URI, bundleError))
     {
-        std::fprintf (stderr, "%s\n", presetError.toRawUTF8());
+        std::fprintf (stderr, "%s\n", bundleError.toRawUTF8());
         return 1;
     }
 

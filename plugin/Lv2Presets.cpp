@@ -7,6 +7,7 @@
 #include "library/BankFile.h"
 #include "library/BankTable.h"
 #include "library/PluginState.h"
+#include "Lv2ValidDescription.h"
 
 namespace
 {
@@ -103,7 +104,7 @@ bool writeFactoryPresets (const juce::File& bundle, const juce::File& factoryFol
         return false;
     }
 
-    const juce::String stateKey = pluginUri + ":StateString";
+    const auto stateKey = korvane::lv2::statePropertyUri (pluginUri);
     juce::String manifest = manifestWithoutPresets (manifestFile.loadFileAsString());
     std::set<juce::String> labels;
     struct Bank { korvane::BankPrograms programs; };

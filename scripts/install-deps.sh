@@ -11,6 +11,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth x11-utils xsettingsd python3
     dpkg-dev file
+    lv2-dev sordi
     clang libclang-rt-14-dev
 )
 
