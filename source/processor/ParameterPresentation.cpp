@@ -1,5 +1,8 @@
 #include "ParameterPresentation.h"
 
+#include <cmath>
+
+#include "engine/NoteTable.h"
 #include "LfoRateText.h"
 #include "SignificantDigits.h"
 
@@ -31,11 +34,13 @@ juce::String qualityName (int v, float, bool)
 // Neighbouring values lie 0.31 % apart: one decimal tells them apart.
 juce::String pulseWidth (int, float n, bool) { return "PW " + juce::String (n * 40.0f + 10.0f, 1) + " %"; }
 
-// Neighbouring values lie 1.6 cents apart; rounded (not truncated toward zero,
-// which gave 63 and 64 the same "0 cents").
-juce::String cents (int, float n, bool)
+// The cents the oscillators play: the engine's master factor 1 + (2c - 1) / t[12],
+// which spans about -109 to +103 cents. Neighbouring values lie 1.6 to 1.8 cents
+// apart, so the rounded cents tell every value apart.
+juce::String cents (int v, float, bool)
 {
-    const int c = juce::roundToInt (n * 200.0f - 100.0f);
+    const float factor = 1.0f + (2.0f * ((float) v / 127.0f) - 1.0f) / NoteTable::get()[12];
+    const int c = juce::roundToInt (1200.0 * std::log2 ((double) factor));
     return (c > 0 ? "+" : "") + juce::String (c) + " cents";
 }
 
