@@ -106,7 +106,7 @@ TEST_F (UndoWindow, AKnobDragIsUndoneWithCtrlZAndRedoneWithCtrlShiftZOrCtrlY)
 
     // With the focus inside the window (the keyboard takes it when played), and Ctrl+Y.
     clickCentre (window().getSynthPanel()->getKeyboard());
-    ASSERT_TRUE (window().getSynthPanel()->getKeyboard().hasKeyboardFocus (false));
+    ASSERT_TRUE (window().getSynthPanel()->getKeyboard().hasKeyboardFocus (true));
     undoKey();
     EXPECT_EQ (valueOf (param::filterfreq), before);
     pressKey (juce::KeyPress ('y', juce::ModifierKeys::ctrlModifier, 0));
@@ -140,10 +140,12 @@ TEST_F (UndoWindow, AProgramLoadedOverAnEditIsUndoneToTheEditAndTheNameShown)
     ASSERT_NE (loaded, edited);
 
     EXPECT_EQ (openFileMenu(), (Entries { { "Undo Load " + loadedName, true }, { "Redo", false } }));
+    const int programChangesBefore = host.programChanges;
     ASSERT_TRUE (chooseMenuItem ("Undo Load " + loadedName));
 
     EXPECT_EQ (allValues(), edited);
     EXPECT_EQ (processor->getCurrentProgram(), slotBefore);
+    EXPECT_GT (host.programChanges, programChangesBefore);
     EXPECT_EQ (bar().getProgramNumberLabel().getText(), juce::String (slotBefore));
     EXPECT_EQ (bar().getProgramNameLabel().getText(), "My Edit");
     EXPECT_FLOAT_EQ ((float) knob (param::filterrez).getValue(), edited[(size_t) param::filterrez]);
