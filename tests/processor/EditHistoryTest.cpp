@@ -129,9 +129,10 @@ class OutsideChanges : public EditHistoryTest, public ::testing::WithParamInterf
 
 TEST_P (OutsideChanges, EndTheRedoBranchAndAreNeverUndone)
 {
+    // Values of whole steps, which a restored state gives back bit for bit.
     const float cutoffBefore = valueOf (param::filterfreq);
-    drag (param::filterfreq, { 0.25f });
-    drag (param::filterrez, { 0.75f });
+    drag (param::filterfreq, { 32.0f / 127.0f });
+    drag (param::filterrez, { 96.0f / 127.0f });
     history().undo();
     ASSERT_TRUE (history().canRedo());
 
