@@ -113,6 +113,27 @@ TEST_F (UndoWindow, AKnobDragIsUndoneWithCtrlZAndRedoneWithCtrlShiftZOrCtrlY)
     EXPECT_EQ (valueOf (param::filterfreq), after);
 }
 
+TEST_F (UndoWindow, AResetAndASwitchClickAreOneStepEach)
+{
+    const float original = turnUp (param::attack1);
+    const float turned = valueOf (param::attack1);
+    auto& attack = knob (param::attack1);
+    click (attack, attack.getLocalBounds().getCentre().toFloat(), juce::ModifierKeys::altModifier);
+    ASSERT_EQ (valueOf (param::attack1), processor->getQarnParameter (param::attack1).getDefaultValue());
+
+    const float smoothBefore = valueOf (param::filtersmooth);
+    clickCentre (*window().getSynthPanel()->getControl (param::filtersmooth));
+    ASSERT_NE (valueOf (param::filtersmooth), smoothBefore);
+
+    undoKey();
+    EXPECT_EQ (valueOf (param::filtersmooth), smoothBefore);
+    EXPECT_EQ (valueOf (param::attack1), processor->getQarnParameter (param::attack1).getDefaultValue());
+    undoKey();
+    EXPECT_EQ (valueOf (param::attack1), turned);
+    undoKey();
+    EXPECT_EQ (valueOf (param::attack1), original);
+}
+
 TEST_F (UndoWindow, AProgramLoadedOverAnEditIsUndoneToTheEditAndTheNameShown)
 {
     const int slotBefore = processor->getCurrentProgram();
