@@ -219,6 +219,7 @@ void MainWindow::showEditMoved (const EditHistory::Outcome& outcome)
     // At once rather than at the next poll.
     refreshControls();
 }
+
 void MainWindow::parentHierarchyChanged() { updatePolling(); }
 
 void MainWindow::updatePolling()
