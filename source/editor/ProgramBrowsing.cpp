@@ -104,12 +104,11 @@ void ProgramBrowsing::remove (int slot) { connection.deleteProgram (slot); }
 void ProgramBrowsing::step (int direction)
 {
     const int slot = connection.getCurrentProgram() + (direction < 0 ? -1 : 1);
-    changeProgram ("Load", [this, slot]
-    {
-        if (slot >= 0 && slot < 128)
-            connection.setCurrentProgram (slot);
-        return true;
-    });
+    if (slot >= 0 && slot < 128)
+        changeProgram ("Load", [this, slot] { connection.setCurrentProgram (slot); return true; });
+    else
+        showCurrentProgram(); // at either end nothing loads, and the stored name comes back
+
     closeList();
 }
 

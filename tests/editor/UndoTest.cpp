@@ -191,6 +191,9 @@ TEST_F (UndoWindow, AProgramLoadedOverAnEditIsUndoneToTheEditAndTheNameShown)
 
 TEST_F (UndoWindow, TheFileMenuHeadsWithTheStepsNamedAndGreysThemOutWhenThereAreNone)
 {
+    // Stepping below the first program loads nothing: no step either.
+    ASSERT_EQ (processor->getCurrentProgram(), 0);
+    clickCentre (bar().getButton ("<"));
     EXPECT_EQ (openFileMenu(), (Entries { { "Undo", false }, { "Redo", false } }));
     closeMenus();
 
