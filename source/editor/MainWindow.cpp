@@ -32,6 +32,8 @@ MainWindow::MainWindow (EditorConnection& c)
     programBar->onShowAbout = [this] { showAbout(); };
     programBar->onShowCheatsheet = [this] { showCheatsheet(); };
     programBar->onWindowSize = [this] (int index) { applyWindowSize (index); };
+    programBar->onUndo = [this] { undoEdit(); };
+    programBar->onRedo = [this] { redoEdit(); };
     programBar->addMouseListener (&translationHint, true);
 
     addChildComponent (cheatsheet);
@@ -186,8 +188,38 @@ bool MainWindow::keyPressed (const juce::KeyPress& key)
         browsing.closeList();
         return true;
     }
+
+    // Undo and redo wherever the focus is, except in a text being typed, which
+    // keeps these keys for its own undo.
+    const auto command = juce::ModifierKeys::commandModifier, shift = juce::ModifierKeys::shiftModifier;
+    if (key == juce::KeyPress ('z', command, 0))
+    {
+        undoEdit();
+        return true;
+    }
+    if (key == juce::KeyPress ('z', command | shift, 0) || key == juce::KeyPress ('y', command, 0))
+    {
+        redoEdit();
+        return true;
+    }
     return false;
 }
+
+void MainWindow::undoEdit() { showEditMoved (connection.getEditHistory().undo()); }
+void MainWindow::redoEdit() { showEditMoved (connection.getEditHistory().redo()); }
+
+void MainWindow::showEditMoved (const EditHistory::Outcome& outcome)
+{
+    if (! outcome.done)
+        return;
+
+    if (outcome.program.has_value())
+        browsing.showProgram (outcome.program->slot, outcome.program->name);
+
+    // At once rather than at the next poll.
+    refreshControls();
+}
+
 void MainWindow::parentHierarchyChanged() { updatePolling(); }
 
 void MainWindow::updatePolling()

@@ -47,6 +47,10 @@ public:
     void showAbout();
     void showCheatsheet();
 
+    /** Undo and redo of the window's edits (Ctrl+Z, Ctrl+Shift+Z or Ctrl+Y, and the FILE menu). */
+    void undoEdit();
+    void redoEdit();
+
     /** Shows a message raised by the library: alerts as alert windows, the rest in the dialog. */
     void present (const UserMessages::Message& message);
 
@@ -79,6 +83,7 @@ private:
     void onFrame();
     bool isUnderMouse() const;
     void refreshControls();
+    void showEditMoved (const EditHistory::Outcome& outcome);
     void listOpened (int bank, bool storing, int currentSlot) override;
 
     EditorTooltipWindow tooltipWindow;

@@ -18,6 +18,11 @@ ParameterAttachment::ParameterAttachment (EditorConnection& c, int i, juce::Comp
 
 ParameterAttachment::~ParameterAttachment()
 {
+    // A window closed during a drag: the slider never reports the drag's end, and
+    // the host (and the edit history) would wait for it.
+    if (dragging)
+        connection.endParameterGesture (index);
+
     if (slider != nullptr)
         slider->removeListener (this);
     else if (toggle != nullptr)

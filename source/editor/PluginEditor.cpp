@@ -34,6 +34,12 @@ void Korvane_bisAudioProcessorEditor::visibilityChanged()
         mainWindow->updatePolling();
 }
 
+bool Korvane_bisAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
+{
+    // With nothing inside focused, the window's keys arrive here, not in the main window.
+    return mainWindow != nullptr && mainWindow->keyPressed (key);
+}
+
 namespace korvane
 {
 

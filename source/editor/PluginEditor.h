@@ -19,6 +19,7 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override {}
     void visibilityChanged() override;
+    bool keyPressed (const juce::KeyPress& key) override;
 
     korvane::MainWindow& getMainWindow() noexcept { return *mainWindow; }
 

@@ -213,11 +213,25 @@ void ProgramBar::openFileMenu()
 {
     juce::PopupMenu menu;
     menu.setLookAndFeel (&menuLookAndFeel);
+
+    // The edit history's next steps, named (a step's name is never empty), and
+    // greyed out when there are none.
+    auto& history = connection.getEditHistory();
+    const auto historyItem = [] (const char* verb, const juce::String& step, int id, const char* keys)
+    {
+        auto item = juce::PopupMenu::Item ((verb + (" " + step)).trimEnd()).setID (id).setColour (juce::Colour (0xfff0f0f0));
+        item.setEnabled (step.isNotEmpty());
+        item.shortcutKeyDescription = keys;
+        return item;
+    };
+    menu.addItem (historyItem ("Undo", history.getUndoName(), undoItem, "Ctrl+Z"));
+    menu.addItem (historyItem ("Redo", history.getRedoName(), redoItem, "Ctrl+Shift+Z"));
+
     menu.addSectionHeader ("FILES IMPORT/EXPORT");
-    menu.addItem (juce::PopupMenu::Item ("Export Korvane program").setID (1).setColour (juce::Colour (0xfff0f0f0)));
-    menu.addItem (juce::PopupMenu::Item ("Import Korvane program").setID (2).setColour (juce::Colour (0xfff0f0f0)));
+    menu.addItem (juce::PopupMenu::Item ("Export Korvane program").setID (exportItem).setColour (juce::Colour (0xfff0f0f0)));
+    menu.addItem (juce::PopupMenu::Item ("Import Korvane program").setID (importItem).setColour (juce::Colour (0xfff0f0f0)));
     menu.addSeparator();
-    menu.addItem (juce::PopupMenu::Item ("Overwrite current bank with your mods!").setID (3).setColour (juce::Colour (0xfffbf0f0)));
+    menu.addItem (juce::PopupMenu::Item ("Overwrite current bank with your mods!").setID (overwriteItem).setColour (juce::Colour (0xfffbf0f0)));
 
     juce::Component::SafePointer<ProgramBar> self (this);
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (fileButton.get()), [self] (int result)
@@ -225,11 +239,15 @@ void ProgramBar::openFileMenu()
         if (self == nullptr)
             return;
 
-        if (result == 1)
+        if (result == undoItem && self->onUndo != nullptr)
+            self->onUndo();
+        else if (result == redoItem && self->onRedo != nullptr)
+            self->onRedo();
+        else if (result == exportItem)
             self->exportProgram();
-        else if (result == 2)
+        else if (result == importItem)
             self->importProgram();
-        else if (result == 3)
+        else if (result == overwriteItem)
             self->dialog.show ("Warning!",
                                "Do you really want to overwite the currently selected bank, updating it with "
                                "modifications you made to the current preset??",
@@ -280,8 +298,10 @@ void ProgramBar::importProgram()
         if (chosen.getFileExtension() != ".fxp")
             self->lastProgramFolder = chosen.getParentDirectory();
 
-        if (self->connection.importProgram (chosen) == TransferOutcome::done)
-            self->browsing.showCurrentProgram();
+        self->browsing.changeProgram ("Import", [self, chosen]
+        {
+            return self->connection.importProgram (chosen) == TransferOutcome::done;
+        });
     });
 }
 

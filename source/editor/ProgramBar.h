@@ -28,9 +28,12 @@ public:
     std::function<void()> onShowAbout;
     std::function<void (int index)> onWindowSize;
     std::function<void()> onShowCheatsheet;
+    /** The FILE menu's undo and redo of the window's last edit. */
+    std::function<void()> onUndo, onRedo;
 
-    /** The FILE menu: export, import, overwrite. */
+    /** The FILE menu: undo and redo, export, import, overwrite. */
     void openFileMenu();
+    enum FileMenuItem { exportItem = 1, importItem, overwriteItem, undoItem, redoItem };
 
     /** The FILE menu's export and import: a file chooser, then the library's transfer. */
     void exportProgram();

@@ -86,8 +86,7 @@ void ProgramBrowsing::slotClicked (int slot)
     }
     else
     {
-        connection.selectProgram (slot);
-        showCurrentProgram();
+        changeProgram ("Load", [this, slot] { connection.selectProgram (slot); return true; });
         nameBank (connection.getCurrentBank());
     }
     closeList();
@@ -95,8 +94,7 @@ void ProgramBrowsing::slotClicked (int slot)
 
 void ProgramBrowsing::paste (int slot)
 {
-    connection.pasteProgram (slot);
-    showCurrentProgram();
+    changeProgram ("Paste", [this, slot] { connection.pasteProgram (slot); return true; });
 }
 
 void ProgramBrowsing::swap (int slotA, int slotB) { connection.swapPrograms (slotA, slotB); }
@@ -107,9 +105,10 @@ void ProgramBrowsing::step (int direction)
 {
     const int slot = connection.getCurrentProgram() + (direction < 0 ? -1 : 1);
     if (slot >= 0 && slot < 128)
-        connection.setCurrentProgram (slot);
+        changeProgram ("Load", [this, slot] { connection.setCurrentProgram (slot); return true; });
+    else
+        showCurrentProgram(); // at either end nothing loads, and the stored name comes back
 
-    showCurrentProgram();
     closeList();
 }
 
@@ -122,6 +121,25 @@ void ProgramBrowsing::showCurrentProgram()
 {
     currentSlot = connection.getCurrentProgram();
     shownName = connection.getProgramName (currentSlot);
+    tell ([this] (Listener& l) { l.programShown (currentSlot, shownName); });
+}
+
+void ProgramBrowsing::changeProgram (const juce::String& action, const std::function<bool()>& change)
+{
+    // The step starts from the program in force, also when the poll has not followed it yet.
+    follow();
+
+    auto& history = connection.getEditHistory();
+    history.programChangeBegins ({ currentSlot, shownName });
+    if (change())
+        showCurrentProgram();
+    history.programChangeEnded (action, { currentSlot, shownName });
+}
+
+void ProgramBrowsing::showProgram (int slot, const juce::String& name)
+{
+    currentSlot = slot;
+    shownName = name;
     tell ([this] (Listener& l) { l.programShown (currentSlot, shownName); });
 }
 

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 #include "processor/EditorConnection.h"
 
 namespace korvane
@@ -61,6 +63,14 @@ public:
     void nameTyped (const juce::String& name);
     /** Shows the current program again under its stored name (after an import, say). */
     void showCurrentProgram();
+
+    /** A change of the sound's program made in the window (a load, a paste, an
+        import) is one step of the edit history, named action and the program's
+        name. change returns whether it took place; the bar then shows the program. */
+    void changeProgram (const juce::String& action, const std::function<bool()>& change);
+
+    /** Shows slot under name as the current program (what an undo or redo puts back). */
+    void showProgram (int slot, const juce::String& name);
 
     /** The window's poll: follows a program changed elsewhere and a host's state restore. */
     void follow();

@@ -117,6 +117,21 @@ void ProgramLibrary::selectProgram (int slot)
     changeProgram (slot, true);
 }
 
+void ProgramLibrary::reselectProgram (int slot)
+{
+    if (! isSlot (slot))
+        return;
+
+    {
+        const juce::ScopedLock sl (lock);
+        if (slot == currentProgram.load())
+            return;
+        currentProgram = slot;
+    }
+
+    sound.announceProgramChange();
+}
+
 void ProgramLibrary::changeProgram (int index, bool evenIfCurrent)
 {
     if (! isSlot (index))

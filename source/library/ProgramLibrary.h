@@ -97,6 +97,10 @@ public:
     /** Selects and applies slot, even when it is already the current slot. */
     void selectProgram (int slot);
 
+    /** Makes slot the current program again without applying its record (the
+        window's undo puts back the sound it had separately). Tells the host. */
+    void reselectProgram (int slot);
+
     /** Reads bank index's file into memory and makes it the current bank. A file
         that cannot be read changes nothing (the former bank stays current). */
     bool loadBank (int index);

@@ -24,8 +24,12 @@ float EditorConnection::getParameterDefaultValue (int index) const noexcept
 
 void EditorConnection::beginParameterGesture (int index)
 {
-    if (isParameter (index))
-        processor.getQarnParameter (index).beginChangeGesture();
+    if (! isParameter (index))
+        return;
+
+    // Each gesture of the window is a step of the edit history.
+    processor.getEditHistory().gestureBegan (index);
+    processor.getQarnParameter (index).beginChangeGesture();
 }
 
 void EditorConnection::setParameterValue (int index, float normalised)
@@ -45,8 +49,11 @@ int EditorConnection::getParameterMaximum (int index) const noexcept
 
 void EditorConnection::endParameterGesture (int index)
 {
-    if (isParameter (index))
-        processor.getQarnParameter (index).endChangeGesture();
+    if (! isParameter (index))
+        return;
+
+    processor.getQarnParameter (index).endChangeGesture();
+    processor.getEditHistory().gestureEnded (index);
 }
 
 juce::String EditorConnection::getParameterValueText (int index) const
@@ -174,5 +181,6 @@ int EditorConnection::readScope (float* dest, int capacity, bool& silent)
     return count;
 }
 UserMessages& EditorConnection::getUserMessages() noexcept { return processor.userMessages; }
+EditHistory& EditorConnection::getEditHistory() noexcept { return processor.getEditHistory(); }
 
 } // namespace korvane

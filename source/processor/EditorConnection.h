@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "EditHistory.h"
 #include "engine/ParameterInfo.h"
 #include "library/GlobalSettings.h"
 #include "library/MidiMap.h"
@@ -33,7 +34,8 @@ public:
 
     /** A move of parameter index from the window: the host is told of the value and
         of the gesture around it, so it records the move as automation. Like a
-        host's change, the value reaches the engine at the start of the next block. */
+        host's change, the value reaches the engine at the start of the next block.
+        Each gesture that moved the value is a step of the edit history. */
     void beginParameterGesture (int index);
     void setParameterValue (int index, float normalised);
     void endParameterGesture (int index);
@@ -133,6 +135,10 @@ public:
         silence, or -1 when a block is running (try again at the next tick). */
     int readScope (float* dest, int capacity, bool& silent);
     UserMessages& getUserMessages() noexcept;
+
+    /** The instance's undo history of the window's edits (parameter gestures are
+        recorded here; the window marks its program changes and asks for undo and redo). */
+    EditHistory& getEditHistory() noexcept;
 
 private:
     Korvane_bisAudioProcessor& processor;

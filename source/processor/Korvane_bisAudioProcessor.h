@@ -14,6 +14,7 @@
 #include "library/ProgramTransfer.h"
 #include "library/ScalaTuning.h"
 #include "library/UserMessages.h"
+#include "EditHistory.h"
 #include "MessageThreadCall.h"
 #include "QarnParameter.h"
 
@@ -212,6 +213,13 @@ public:
     /** Alerts and dialogs raised for the user; kept until the editor attaches itself. */
     korvane::UserMessages userMessages;
 
+    /** The undo history of the window's edits: the instance's, not the window's,
+        and not part of the state. Message thread only. */
+    korvane::EditHistory& getEditHistory() noexcept { return editHistory; }
+
+    /** Grows with every state the host restores (or tries to). */
+    std::uint32_t getStateRestoreCount() const noexcept { return stateRestores.load(); }
+
 private:
     // korvane::ProgramLibrary::Sound
     int getParameterValue (int index) const override;
@@ -270,6 +278,9 @@ private:
     bool constructed = false; // set at the end of the constructor, on the message thread
 
     std::unique_ptr<korvane::ProgramLibrary> library;
+
+    std::atomic<std::uint32_t> stateRestores { 0 };
+    korvane::EditHistory editHistory { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Korvane_bisAudioProcessor)
 };

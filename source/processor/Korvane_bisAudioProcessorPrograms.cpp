@@ -39,6 +39,7 @@ void Korvane_bisAudioProcessor::getStateInformation (juce::MemoryBlock& destData
 void Korvane_bisAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     library->setState (data, sizeInBytes);
+    ++stateRestores;
 }
 
 //==============================================================================
