@@ -56,6 +56,8 @@ public:
 
 private:
     static int slotOf (const juce::Component* c);
+    /** A letter or digit typed without Ctrl, Alt or Command. */
+    static bool startsSearch (const juce::KeyPress& key);
     juce::String describe (int slot) const;
 
     EditorConnection& connection;
