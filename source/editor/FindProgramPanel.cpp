@@ -195,6 +195,15 @@ void FindProgramPanel::listBoxItemClicked (int row, const juce::MouseEvent& e)
 
 juce::MouseCursor FindProgramPanel::getMouseCursorForRow (int) { return juce::MouseCursor::PointingHandCursor; }
 
+juce::String FindProgramPanel::getTooltipForRow (int row)
+{
+    // A long name does not fit its row.
+    if (row < 0 || row >= (int) matches.size())
+        return {};
+    const auto& m = matches[(size_t) row];
+    return ProgramSearch::bankCategory (m.bank) + " " + juce::String::formatted ("%03d", m.slot) + ": " + m.name;
+}
+
 void FindProgramPanel::mouseDown (const juce::MouseEvent& e)
 {
     // A press beside the box closes, as one beside the program list's entries does.

@@ -47,6 +47,7 @@ private:
     void paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool selected) override;
     void listBoxItemClicked (int row, const juce::MouseEvent& e) override;
     juce::MouseCursor getMouseCursorForRow (int row) override;
+    juce::String getTooltipForRow (int row) override;
 
     bool keyPressed (const juce::KeyPress& key, juce::Component* origin) override;
     void globalFocusChanged (juce::Component* focused) override;
