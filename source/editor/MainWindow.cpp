@@ -53,6 +53,10 @@ MainWindow::MainWindow (EditorConnection& c)
     programList = std::make_unique<ProgramList> (connection, browsing, dialog);
     programList->setBounds (0, 0, baseWidth, 700);
     addChildComponent (*programList);
+
+    findProgramPanel = std::make_unique<FindProgramPanel> (connection, browsing);
+    findProgramPanel->setBounds (0, 0, baseWidth, 700);
+    addChildComponent (*findProgramPanel);
     browsing.addListener (this);
 
     // A bank read from the bank menu opens on its page.
@@ -120,6 +124,11 @@ void MainWindow::onSettingChanged (int index, int value)
 }
 
 void MainWindow::listOpened (int, bool, int)
+{
+    tooltipWindow.dismissUntilMouseMoves();
+}
+
+void MainWindow::findOpened (const juce::String&)
 {
     tooltipWindow.dismissUntilMouseMoves();
 }

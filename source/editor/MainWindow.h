@@ -6,6 +6,7 @@
 #include "ParameterContextMenu.h"
 #include "Cheatsheet.h"
 #include "EditorTooltipWindow.h"
+#include "FindProgramPanel.h"
 #include "FrameCadence.h"
 #include "InnerDialog.h"
 #include "SynthPanel.h"
@@ -70,6 +71,7 @@ public:
     SynthPanel* getSynthPanel() noexcept { return synthPanel.get(); }
     ProgramBar* getProgramBar() noexcept { return programBar.get(); }
     ProgramList* getProgramList() noexcept { return programList.get(); }
+    FindProgramPanel* getFindProgramPanel() noexcept { return findProgramPanel.get(); }
     ProgramBrowsing& getProgramBrowsing() noexcept { return browsing; }
     SettingsPanel* getSettingsPanel() noexcept { return settingsPanel.get(); }
     ParameterContextMenu& getContextMenu() noexcept { return *contextMenu; }
@@ -85,6 +87,7 @@ private:
     void refreshControls();
     void showEditMoved (const EditHistory::Outcome& outcome);
     void listOpened (int bank, bool storing, int currentSlot) override;
+    void findOpened (const juce::String& typed) override;
 
     EditorTooltipWindow tooltipWindow;
     Cheatsheet cheatsheet;
@@ -95,6 +98,7 @@ private:
     std::unique_ptr<SynthPanel> synthPanel;
     std::unique_ptr<SettingsPanel> settingsPanel;
     std::unique_ptr<ProgramList> programList;
+    std::unique_ptr<FindProgramPanel> findProgramPanel;
     InnerDialog dialog;
     AboutScreen aboutScreen;
     TranslationHint translationHint;

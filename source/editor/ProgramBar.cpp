@@ -48,7 +48,12 @@ ProgramBar::ProgramBar (EditorConnection& c, ProgramBrowsing& b, InnerDialog& d)
     programNameLabel->setColour (juce::Label::textColourId, nameColour);
     programNameLabel->setEditable (false, true, false); // on double click; leaving keeps the text
     programNameLabel->addMouseListener (this, false);
-    programNameLabel->onEditorShow = [this] { browsing.closeList(); };
+    programNameLabel->onEditorShow = [this]
+    {
+        // Nothing covers the name being typed.
+        browsing.closeList();
+        browsing.closeFind();
+    };
     programNameLabel->onTextChange = [this] { browsing.nameTyped (programNameLabel->getText()); };
     button (prevButton, "<", { 734, 12, 32, 29 }, 0xaa111111, [this] { browsing.step (-1); });
     button (nextButton, ">", { 766, 12, 32, 29 }, 0xaa111111, [this] { browsing.step (1); });
@@ -193,6 +198,8 @@ juce::PopupMenu ProgramBar::buildBankMenu()
     for (int i = 0; i < numBanks; ++i)
         if (connection.getBankFile (i).existsAsFile())
             menu.addItem (i + 1, bankMenuName (i));
+    menu.addSeparator();
+    menu.addItem (findProgramItem, juce::CharPointer_UTF8 ("Find Program\xe2\x80\xa6"));
     return menu;
 }
 
@@ -202,10 +209,13 @@ void ProgramBar::openBankMenu()
     juce::Component::SafePointer<ProgramBar> self (this);
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (banksButton.get()), [self] (int result)
     {
-        if (self == nullptr || result < 1 || result > numBanks)
+        if (self == nullptr)
             return;
 
-        self->connection.selectBank (result - 1); // the browsing hears of the bank read
+        if (result == findProgramItem)
+            self->browsing.openFind();
+        else if (result >= 1 && result <= numBanks)
+            self->connection.selectBank (result - 1); // the browsing hears of the bank read
     });
 }
 

@@ -39,8 +39,10 @@ public:
     void exportProgram();
     void importProgram();
 
-    /** The BANKS menu: one item (id bank + 1) for each bank whose file exists. */
+    /** The BANKS menu: one item (id bank + 1) for each bank whose file exists,
+        then the search by name (findProgramItem). */
     juce::PopupMenu buildBankMenu();
+    static constexpr int findProgramItem = 100;
 
     /** The name the current sound is stored under (typed or stored). */
     juce::String getProgramNameText() const { return browsing.getShownName(); }

@@ -25,6 +25,7 @@ void ProgramBrowsing::nameBank (int bank)
 
 void ProgramBrowsing::openPage (int bank, bool toStore)
 {
+    closeFind();
     listOpen = true;
     storing = toStore;
     pageBank = bank;
@@ -70,6 +71,41 @@ void ProgramBrowsing::closeList()
 
     if (wasOpen)
         tell ([] (Listener& l) { l.listClosed(); });
+}
+
+void ProgramBrowsing::openFind (const juce::String& typed)
+{
+    closeList();
+    findOpen = true;
+    tell ([&typed] (Listener& l) { l.findOpened (typed); });
+}
+
+void ProgramBrowsing::closeFind()
+{
+    if (! findOpen)
+        return;
+    findOpen = false;
+    tell ([] (Listener& l) { l.findClosed(); });
+}
+
+bool ProgramBrowsing::chooseFound (int bank, int slot)
+{
+    // A load from the search is a step of the edit history, as one from the list is.
+    bool loaded = false;
+    changeProgram ("Load", [this, bank, slot, &loaded]
+    {
+        loaded = connection.loadBank (bank);
+        if (loaded)
+            connection.selectProgram (slot);
+        return loaded;
+    });
+
+    if (! loaded)
+        return false;
+
+    nameBank (bank);
+    closeFind();
+    return true;
 }
 
 void ProgramBrowsing::slotClicked (int slot)

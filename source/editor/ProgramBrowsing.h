@@ -11,10 +11,11 @@ namespace korvane
 
 /** What the window shows of the programs, in one place: the current slot and the
     name shown for it (typed or stored), the bank the bar names (the last one
-    selected, which browsing opens), and whether the program list is open, on
-    which bank's page and to choose a program or the slot WRITE stores into. The
-    bar and the list act through it and follow it through its events; neither
-    keeps a copy of any of it. */
+    selected, which browsing opens), whether the program list is open, on
+    which bank's page and to choose a program or the slot WRITE stores into, and
+    whether the search by name is open. The bar, the list and the search act
+    through it and follow it through its events; none keeps a copy of any of it.
+    The list and the search are never open together. */
 class ProgramBrowsing
 {
 public:
@@ -30,6 +31,9 @@ public:
         /** The list opened (or turned to another page) on bank, to store into or to browse. */
         virtual void listOpened (int /*bank*/, bool /*storing*/, int /*currentSlot*/) {}
         virtual void listClosed() {}
+        /** The search by name opened, with the text typed so far. */
+        virtual void findOpened (const juce::String& /*typed*/) {}
+        virtual void findClosed() {}
     };
 
     void addListener (Listener* l) { listeners.addIfNotAlreadyThere (l); }
@@ -41,6 +45,7 @@ public:
     int getPageBank() const noexcept { return pageBank; }
     bool isListOpen() const noexcept { return listOpen; }
     bool isStoring() const noexcept { return storing; }
+    bool isFindOpen() const noexcept { return findOpen; }
 
     /** The list on the bank the bar names, to choose a program. */
     void browse();
@@ -72,6 +77,15 @@ public:
     /** Shows slot under name as the current program (what an undo or redo puts back). */
     void showProgram (int slot, const juce::String& name);
 
+    /** Opens the search by name with the text typed so far; the list closes (a
+        waiting WRITE is cancelled). */
+    void openFind (const juce::String& typed = {});
+    void closeFind();
+    /** A program the search found: its bank is read and named, as from the bank
+        menu, and the program chosen; the search closes. False, with nothing
+        changed, when the bank's file cannot be read. */
+    bool chooseFound (int bank, int slot);
+
     /** The window's poll: follows a program changed elsewhere and a host's state restore. */
     void follow();
 
@@ -87,7 +101,7 @@ private:
     int namedBank = 0;
     int pageBank = -1;
     int bankBeforeWrite = -1;
-    bool listOpen = false, storing = false;
+    bool listOpen = false, storing = false, findOpen = false;
 };
 
 } // namespace korvane

@@ -242,6 +242,13 @@ void ProgramList::mouseUp (const juce::MouseEvent& e)
     }
 }
 
+bool ProgramList::startsSearch (const juce::KeyPress& key)
+{
+    const auto mods = key.getModifiers();
+    return ! (mods.isCtrlDown() || mods.isAltDown() || mods.isCommandDown())
+           && juce::CharacterFunctions::isLetterOrDigit (key.getTextCharacter());
+}
+
 bool ProgramList::keyPressed (const juce::KeyPress& key, juce::Component*)
 {
     const auto mods = key.getModifiers();
@@ -253,6 +260,12 @@ bool ProgramList::keyPressed (const juce::KeyPress& key, juce::Component*)
     }
     else if (key == juce::KeyPress ('c', juce::ModifierKeys::commandModifier, 0))
         connection.copyProgram (browsing.getCurrentSlot()); // Ctrl+C copies the current program's entry
+    else if (startsSearch (key) && ! browsing.isStoring())
+    {
+        // Typing while browsing searches every bank by name, from the letter typed.
+        browsing.openFind (juce::String::charToString (key.getTextCharacter()));
+        return true;
+    }
 
     return false;
 }

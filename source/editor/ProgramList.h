@@ -17,6 +17,7 @@ namespace korvane
     (browse mode) or the user-bank slot WRITE stores into (store mode); on the user
     bank's page an entry dragged onto another swaps them and one dropped on the
     bin is deleted, each after a question. A right click offers Copy and Paste.
+    A letter or digit typed while browsing starts the search by name with it.
     It opens, turns its page and closes as the program browsing tells it. */
 class ProgramList : public juce::Component, private juce::KeyListener, private ProgramBrowsing::Listener
 {
@@ -56,6 +57,8 @@ public:
 
 private:
     static int slotOf (const juce::Component* c);
+    /** A letter or digit typed without Ctrl, Alt or Command. */
+    static bool startsSearch (const juce::KeyPress& key);
     juce::String describe (int slot) const;
 
     EditorConnection& connection;

@@ -95,6 +95,14 @@ juce::String EditorConnection::getBankProgramName (int slot) const
                : juce::String();
 }
 
+ProgramSearch EditorConnection::readProgramSearch() const
+{
+    std::array<juce::File, numBanks> files;
+    for (int b = 0; b < numBanks; ++b)
+        files[(size_t) b] = processor.getLibrary().getBankFile (b);
+    return ProgramSearch (files);
+}
+
 void EditorConnection::selectProgram (int slot) { processor.selectProgram (slot); }
 void EditorConnection::storeProgram (int slot, const juce::String& name) { processor.storeProgram (slot, name); }
 void EditorConnection::deleteProgram (int slot) { processor.deleteProgram (slot); }

@@ -8,6 +8,7 @@
 #include "engine/ParameterInfo.h"
 #include "library/GlobalSettings.h"
 #include "library/MidiMap.h"
+#include "library/ProgramSearch.h"
 #include "library/ProgramTransfer.h"
 #include "library/UserMessages.h"
 
@@ -75,6 +76,10 @@ public:
 
     /** The name of slot's record in the bank in memory (what the program list shows). */
     juce::String getBankProgramName (int slot) const;
+
+    /** The names of every bank's programs as their files hold them, to search
+        by name (reads the eight bank files). */
+    ProgramSearch readProgramSearch() const;
 
     /** The program list's operations (the library writes the bank files). */
     void selectProgram (int slot);

@@ -188,9 +188,11 @@ TEST_F (ProgramBarWindow, BankMenuLeavesOutMissingBankFiles)
     const auto menu = bar().buildBankMenu();
     for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
         items.add (it.getItem().isSectionHeader ? "[" + it.getItem().text + "]"
+                   : it.getItem().isSeparator   ? juce::String ("|")
                                                 : it.getItem().text + "=" + juce::String (it.getItem().itemID));
     EXPECT_EQ (items.joinIntoString (","),
-               "[LOAD BANK],-Miscellanea=1,-Basses=2,-SoundFX=5,-Extra Sounds=6,-Drum Kit And More=7,-USER Sounds=8");
+               juce::CharPointer_UTF8 ("[LOAD BANK],-Miscellanea=1,-Basses=2,-SoundFX=5,-Extra Sounds=6,"
+                                       "-Drum Kit And More=7,-USER Sounds=8,|,Find Program\xe2\x80\xa6=100"));
 }
 
 TEST_F (ProgramBarWindow, ExportAndImportGoThroughTheChooserAndReport)
