@@ -6,6 +6,9 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
 export CCACHE_BASEDIR="$PWD"
+# Clones in other folders share the cache (debug information then names the
+# folder that was compiled first).
+export CCACHE_NOHASHDIR=1
 build_dir="${KORVANE_TEST_BUILD_DIR:-build}"
 jobs="$(nproc)"
 
