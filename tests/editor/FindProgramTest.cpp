@@ -11,6 +11,14 @@ namespace korvane::test
 class FindProgramWindow : public EditorFixture
 {
 protected:
+    std::vector<float> sound()
+    {
+        std::vector<float> values;
+        for (int i = 0; i < korvane::numParameters; ++i)
+            values.push_back (processor->getQarnParameter (i).getValue());
+        return values;
+    }
+
     void SetUp() override
     {
         EditorFixture::SetUp();
@@ -66,6 +74,7 @@ protected:
 TEST_F (FindProgramWindow, TypingInTheListFindsAProgramOfAnotherBankAndEnterLoadsIt)
 {
     ASSERT_EQ (processor->getLibrary().getCurrentBank(), 0);
+    const auto soundBefore = sound();
     clickCentre (bar().getBankLabel()); // the list on the bank the bar names
     pumpMessages (200);
     ASSERT_TRUE (window().getProgramList()->isVisible());
@@ -95,6 +104,17 @@ TEST_F (FindProgramWindow, TypingInTheListFindsAProgramOfAnotherBankAndEnterLoad
     pressKey (juce::KeyPress (juce::KeyPress::returnKey));
     pumpMessages (100);
     expectPlaying (found[1]);
+    const auto soundFound = sound();
+    ASSERT_NE (soundFound, soundBefore);
+
+    // The load is a step of the edit history: Ctrl+Z gives the sound before it back.
+    pressKey (juce::KeyPress ('z', juce::ModifierKeys::ctrlModifier, 0));
+    pumpMessages (100);
+    EXPECT_EQ (sound(), soundBefore);
+    pressKey (juce::KeyPress ('z', juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier, 0));
+    pumpMessages (100);
+    expectPlaying (found[1]);
+    EXPECT_EQ (sound(), soundFound);
 
     // The list then opens on the program's bank with the program marked.
     clickCentre (bar().getBankLabel());
