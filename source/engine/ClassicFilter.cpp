@@ -246,40 +246,19 @@ namespace
     constexpr int filterWidth = ClassicFilter::maxLanes;
     using FilterFloats = Floats8;
 
-    /** The double-precision part of eight lanes, as two halves of four. */
-    struct FilterDoubles
-    {
-        Doubles half[2] {};
-
-        [[gnu::always_inline]] inline static FilterDoubles fromFloats (FilterFloats x) noexcept
-        {
-            return { { __builtin_convertvector (__builtin_shufflevector (x, x, 0, 1, 2, 3), Doubles),
-                       __builtin_convertvector (__builtin_shufflevector (x, x, 4, 5, 6, 7), Doubles) } };
-        }
-
-        [[gnu::always_inline]] inline FilterFloats toFloats() const noexcept
-        {
-            const Floats first = __builtin_convertvector (half[0], Floats);
-            const Floats second = __builtin_convertvector (half[1], Floats);
-            return __builtin_shufflevector (first, second, 0, 1, 2, 3, 4, 5, 6, 7);
-        }
-
-        [[gnu::always_inline]] inline double& operator[] (int lane) noexcept
-        {
-            return reinterpret_cast<double*> (&half[lane / 4])[lane % 4];
-        }
-    };
 }
 
 void ClassicFilter::processLanes (ClassicFilter* const* filters, int count, const float* input,
                                   const double* coefficients, const float* gain, float* out, int stride,
                                   int length) noexcept
 {
-    runKernel ([&] () __attribute__ ((always_inline))
+    runKernel ([&] (auto set) __attribute__ ((always_inline))
     {
+        using FilterDoubles = DoubleLanes<decltype (set)>;
+        constexpr int pieces = piecesOfEight<FilterDoubles>, pieceWidth = widthOf<FilterDoubles>;
         const ClassicFilter& settings = *filters[0];
         FilterFloats inputMemory {}, dcState {}, colourBand {}, colourLow {};
-        FilterDoubles band, low;
+        FilterDoubles band[pieces] {}, low[pieces] {};
 
         // Lanes past count repeat the last filter and are never written back.
         for (int lane = 0; lane < filterWidth; ++lane)
@@ -289,8 +268,8 @@ void ClassicFilter::processLanes (ClassicFilter* const* filters, int count, cons
             dcState[lane] = f.dcState;
             colourBand[lane] = f.colourBand;
             colourLow[lane] = f.colourLow;
-            band[lane] = f.band;
-            low[lane] = f.low;
+            band[lane / pieceWidth][lane % pieceWidth] = f.band;
+            low[lane / pieceWidth][lane % pieceWidth] = f.low;
         }
 
         const auto floats = [] (float x) { return splat<FilterFloats> (x); };
@@ -298,7 +277,7 @@ void ClassicFilter::processLanes (ClassicFilter* const* filters, int count, cons
         const FilterFloats clipScale = floats (settings.clipScale), crunch = floats (settings.crunch);
         const FilterFloats dcCoefficient = floats (settings.dcCoefficient);
         const FilterFloats colourCoefficient = floats (settings.colourCoefficient);
-        const Doubles damping = splat ((double) settings.damping);
+        const FilterDoubles damping = splat<FilterDoubles> ((double) settings.damping);
         const int mode = settings.mode;
         FilterFloats output {};
 
@@ -321,22 +300,20 @@ void ClassicFilter::processLanes (ClassicFilter* const* filters, int count, cons
             colourBand = flushTiny (colourBand + colourCoefficient * h);
             colourLow = flushLowState (colourLow + colourCoefficient * colourBand, colourCoefficient);
 
-            // The main filter in double precision, a half of the lanes at a time.
-            const FilterDoubles filterIn = FilterDoubles::fromFloats (u + floats (0.16f) * colourBand);
-            FilterDoubles chosen;
+            // The main filter in double precision, a piece of the lanes at a time.
+            const FilterFloats filterIn = u + floats (0.16f) * colourBand;
+            FilterDoubles chosen[pieces];
 
-            for (int half = 0; half < 2; ++half)
+            for (int p = 0; p < pieces; ++p)
             {
-                Doubles& bandHalf = band.half[half];
-                Doubles& lowHalf = low.half[half];
-                const Doubles integrator = loadRow<Doubles> (coefficients + i * stride + 4 * half);
-                const Doubles hp = filterIn.half[half] - (damping * bandHalf + lowHalf);
-                bandHalf = flushTiny (bandHalf + integrator * hp);
-                lowHalf = flushLowState (lowHalf + integrator * bandHalf, integrator);
-                chosen.half[half] = mode == 0 ? lowHalf : (mode == 1 ? bandHalf : hp);
+                const FilterDoubles integrator = loadRow<FilterDoubles> (coefficients + i * stride + pieceWidth * p);
+                const FilterDoubles hp = toDoubles<FilterDoubles> (filterIn, p) - (damping * band[p] + low[p]);
+                band[p] = flushTiny (band[p] + integrator * hp);
+                low[p] = flushLowState (low[p] + integrator * band[p], integrator);
+                chosen[p] = mode == 0 ? low[p] : (mode == 1 ? band[p] : hp);
             }
 
-            output = flushTiny (chosen.toFloats());
+            output = flushTiny (toFloats (chosen));
             const FilterFloats scaled = output * loadRow<FilterFloats> (gain + i * stride);
             std::memcpy (out + i * stride, &scaled, sizeof (scaled));
         }
@@ -348,8 +325,8 @@ void ClassicFilter::processLanes (ClassicFilter* const* filters, int count, cons
             f.dcState = dcState[lane];
             f.colourBand = colourBand[lane];
             f.colourLow = colourLow[lane];
-            f.band = band[lane];
-            f.low = low[lane];
+            f.band = band[lane / pieceWidth][lane % pieceWidth];
+            f.low = low[lane / pieceWidth][lane % pieceWidth];
 
             if (length > 0)
                 f.lastOutput = output[lane];
