@@ -252,7 +252,7 @@ void ClassicFilter::processLanes (ClassicFilter* const* filters, int count, cons
                                   const double* coefficients, const float* gain, float* out, int stride,
                                   int length) noexcept
 {
-    runKernel ([&] (auto set) __attribute__ ((always_inline))
+    runKernel<InstructionSet::avx512> ([&] (auto set) __attribute__ ((always_inline))
     {
         using FilterDoubles = DoubleLanes<decltype (set)>;
         constexpr int pieces = piecesOfEight<FilterDoubles>, pieceWidth = widthOf<FilterDoubles>;

@@ -8,9 +8,9 @@ namespace korvane
 
 /** The instruction sets the engine's hottest loops are built for.
 
-    Built with GCC for x86-64, a kernel given to runKernel() is compiled three times: for
-    the baseline instruction set, for AVX2 and for AVX-512 (its foundation with the
-    DQ, BW and VL extensions). Kernels run with the widest set the processor has; tests
+    Built with GCC for x86-64, a kernel given to runKernel() is compiled for the baseline
+    instruction set, for AVX2 and, where it asks for it, for AVX-512 (its foundation with
+    the DQ, BW and VL extensions). Kernels run with the widest set the processor has; tests
     choose each set in turn, so that every copy runs on a machine with AVX-512. The wider
     copies gain three-operand instructions, wider vectors and mask registers but no fused
     multiply-add (engine sources compile without floating-point contraction), so all
@@ -62,21 +62,34 @@ namespace kernelChoice
     }
 }
 
-/** Runs the kernel in the copy for the chosen instruction set. The kernel is a lambda
-    declared __attribute__ ((always_inline)), so that its body is built into each copy;
-    so must be whatever it calls that should gain the wider instructions. A kernel that
-    takes an argument is given the InstructionSetTag of its copy (a generic lambda,
-    `(auto set)`). Nothing passes vectors in or out: they never cross between code
-    built for different sets. */
-template <typename Kernel>
+/** Runs the kernel in the copy for the chosen instruction set, up to `widest`. The kernel
+    is a lambda declared __attribute__ ((always_inline)), so that its body is built into
+    each copy; so must be whatever it calls that should gain the wider instructions. A
+    kernel that takes an argument is given the InstructionSetTag of its copy (a generic
+    lambda, `(auto set)`). Nothing passes vectors in or out: they never cross between
+    code built for different sets.
+
+    Only kernels of voices side by side ask for AVX-512. A kernel that runs one voice's
+    feedback chains gains nothing from wider vectors, and its AVX-512 copy was slower:
+    GCC selects through mask registers there, which lengthens the chains. */
+template <InstructionSet widest = InstructionSet::avx2, typename Kernel>
 [[gnu::always_inline]] inline void runKernel (Kernel&& kernel) noexcept
 {
    #if defined(__x86_64__) && defined(__GNUC__) && ! defined(__clang__)
     switch (kernelChoice::current.load (std::memory_order_relaxed))
     {
-        case InstructionSet::avx512: kernelChoice::runAvx512 (kernel); return;
-        case InstructionSet::avx2:   kernelChoice::runAvx2 (kernel);   return;
-        case InstructionSet::baseline: break;
+        case InstructionSet::avx512:
+            if constexpr (widest == InstructionSet::avx512)
+            {
+                kernelChoice::runAvx512 (kernel);
+                return;
+            }
+            [[fallthrough]];
+        case InstructionSet::avx2:
+            kernelChoice::runAvx2 (kernel);
+            return;
+        case InstructionSet::baseline:
+            break;
     }
    #endif
 

@@ -466,7 +466,7 @@ void VoiceOscillators::renderLanes (VoiceOscillators* const* sections, int count
         }
     }
 
-    runKernel ([&] (auto set) __attribute__ ((always_inline))
+    runKernel<InstructionSet::avx512> ([&] (auto set) __attribute__ ((always_inline))
     {
         for (int start = 0; start < length; start += maxPiece)
         {

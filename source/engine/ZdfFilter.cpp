@@ -150,7 +150,7 @@ void ZdfFilter::processLanes (ZdfFilter* const* filters, int count, int mode, co
                               const CoefficientRows& coefficients, const float* gain, float* out, int stride,
                               int length) noexcept
 {
-    runKernel ([&] (auto set) __attribute__ ((always_inline))
+    runKernel<InstructionSet::avx512> ([&] (auto set) __attribute__ ((always_inline))
     {
         using Piece = DoubleLanes<decltype (set)>;
         constexpr int pieces = piecesOfEight<Piece>, pieceWidth = widthOf<Piece>;
