@@ -241,11 +241,89 @@ void ClassicFilter::reset() noexcept
 }
 
 // Filters side by side, lane l holding filter l, each lane with process()'s operations.
-namespace
+template <typename FilterFloats, typename FilterDoubles>
+[[gnu::always_inline]] inline void ClassicFilter::processLaneGroup (ClassicFilter* const* filters, int count,
+                                                                   const float* input, const double* coefficients,
+                                                                   const float* gain, float* out, int stride,
+                                                                   int length) noexcept
 {
-    constexpr int filterWidth = ClassicFilter::maxLanes;
-    using FilterFloats = Floats8;
+    constexpr int filterWidth = widthOf<FilterFloats>;
+    constexpr int pieceWidth = widthOf<FilterDoubles>, pieces = filterWidth / pieceWidth;
+    const ClassicFilter& settings = *filters[0];
+    FilterFloats inputMemory {}, dcState {}, colourBand {}, colourLow {};
+    FilterDoubles band[pieces] {}, low[pieces] {};
 
+    // Lanes past count repeat the last filter and are never written back.
+    for (int lane = 0; lane < filterWidth; ++lane)
+    {
+        const auto& f = *filters[lane < count ? lane : count - 1];
+        inputMemory[lane] = f.inputMemory;
+        dcState[lane] = f.dcState;
+        colourBand[lane] = f.colourBand;
+        colourLow[lane] = f.colourLow;
+        band[lane / pieceWidth][lane % pieceWidth] = f.band;
+        low[lane / pieceWidth][lane % pieceWidth] = f.low;
+    }
+
+    const auto floats = [] (float x) __attribute__ ((always_inline)) { return splat<FilterFloats> (x); };
+    const FilterFloats drive = floats (settings.drive), twiceDrive = floats (2.0f * settings.drive);
+    const FilterFloats clipScale = floats (settings.clipScale), crunch = floats (settings.crunch);
+    const FilterFloats dcCoefficient = floats (settings.dcCoefficient);
+    const FilterFloats colourCoefficient = floats (settings.colourCoefficient);
+    const FilterDoubles damping = splat<FilterDoubles> ((double) settings.damping);
+    const int mode = settings.mode;
+    FilterFloats output {};
+
+    for (int i = 0; i < length; ++i)
+    {
+        const FilterFloats x = loadRow<FilterFloats> (input + i * stride);
+        const FilterFloats driveIn = x + floats (0.4f) * inputMemory;
+        inputMemory = flushTiny (driveIn);
+
+        // Soft clip: a parabola up to ±2w, flat at ±w beyond (NaN takes -w, as in process()).
+        const FilterFloats size = magnitude (driveIn);
+        const FilterFloats parabola = driveIn - driveIn * size * clipScale;
+        const FilterFloats flat = driveIn > FilterFloats {} ? drive : -drive;
+        const FilterFloats driven = (size <= twiceDrive ? parabola : flat) * crunch;
+
+        const FilterFloats u = driven - dcState;
+        dcState = flushTiny (dcState + dcCoefficient * u);
+
+        const FilterFloats h = u - floats (0.4f) * colourBand - colourLow;
+        colourBand = flushTiny (colourBand + colourCoefficient * h);
+        colourLow = flushLowState (colourLow + colourCoefficient * colourBand, colourCoefficient);
+
+        // The main filter in double precision, a piece of the lanes at a time.
+        const FilterFloats filterIn = u + floats (0.16f) * colourBand;
+        FilterDoubles chosen[pieces];
+
+        for (int p = 0; p < pieces; ++p)
+        {
+            const FilterDoubles integrator = loadRow<FilterDoubles> (coefficients + i * stride + pieceWidth * p);
+            const FilterDoubles hp = toDoubles<FilterDoubles> (filterIn, p) - (damping * band[p] + low[p]);
+            band[p] = flushTiny (band[p] + integrator * hp);
+            low[p] = flushLowState (low[p] + integrator * band[p], integrator);
+            chosen[p] = mode == 0 ? low[p] : (mode == 1 ? band[p] : hp);
+        }
+
+        output = flushTiny (toFloats<FilterFloats> (chosen));
+        const FilterFloats scaled = output * loadRow<FilterFloats> (gain + i * stride);
+        std::memcpy (out + i * stride, &scaled, sizeof (scaled));
+    }
+
+    for (int lane = 0; lane < count; ++lane)
+    {
+        auto& f = *filters[lane];
+        f.inputMemory = inputMemory[lane];
+        f.dcState = dcState[lane];
+        f.colourBand = colourBand[lane];
+        f.colourLow = colourLow[lane];
+        f.band = band[lane / pieceWidth][lane % pieceWidth];
+        f.low = low[lane / pieceWidth][lane % pieceWidth];
+
+        if (length > 0)
+            f.lastOutput = output[lane];
+    }
 }
 
 void ClassicFilter::processLanes (ClassicFilter* const* filters, int count, const float* input,
@@ -254,82 +332,21 @@ void ClassicFilter::processLanes (ClassicFilter* const* filters, int count, cons
 {
     runKernel<InstructionSet::avx512> ([&] (auto set) __attribute__ ((always_inline))
     {
-        using FilterDoubles = DoubleLanes<decltype (set)>;
-        constexpr int pieces = piecesOfEight<FilterDoubles>, pieceWidth = widthOf<FilterDoubles>;
-        const ClassicFilter& settings = *filters[0];
-        FilterFloats inputMemory {}, dcState {}, colourBand {}, colourLow {};
-        FilterDoubles band[pieces] {}, low[pieces] {};
-
-        // Lanes past count repeat the last filter and are never written back.
-        for (int lane = 0; lane < filterWidth; ++lane)
+        // Each filter's chains are long: the AVX-512 copy runs more than eight filters in
+        // one pass, so that the chains of its two halves overlap. The other copies take
+        // eight at a time; their registers would not hold sixteen.
+        if constexpr (decltype (set)::value == InstructionSet::avx512)
         {
-            const auto& f = *filters[lane < count ? lane : count - 1];
-            inputMemory[lane] = f.inputMemory;
-            dcState[lane] = f.dcState;
-            colourBand[lane] = f.colourBand;
-            colourLow[lane] = f.colourLow;
-            band[lane / pieceWidth][lane % pieceWidth] = f.band;
-            low[lane / pieceWidth][lane % pieceWidth] = f.low;
+            if (count > 8)
+                processLaneGroup<Floats16, Doubles8> (filters, count, input, coefficients, gain, out, stride, length);
+            else
+                processLaneGroup<Floats8, Doubles8> (filters, count, input, coefficients, gain, out, stride, length);
         }
-
-        const auto floats = [] (float x) { return splat<FilterFloats> (x); };
-        const FilterFloats drive = floats (settings.drive), twiceDrive = floats (2.0f * settings.drive);
-        const FilterFloats clipScale = floats (settings.clipScale), crunch = floats (settings.crunch);
-        const FilterFloats dcCoefficient = floats (settings.dcCoefficient);
-        const FilterFloats colourCoefficient = floats (settings.colourCoefficient);
-        const FilterDoubles damping = splat<FilterDoubles> ((double) settings.damping);
-        const int mode = settings.mode;
-        FilterFloats output {};
-
-        for (int i = 0; i < length; ++i)
+        else
         {
-            const FilterFloats x = loadRow<FilterFloats> (input + i * stride);
-            const FilterFloats driveIn = x + floats (0.4f) * inputMemory;
-            inputMemory = flushTiny (driveIn);
-
-            // Soft clip: a parabola up to ±2w, flat at ±w beyond (NaN takes -w, as in process()).
-            const FilterFloats size = magnitude (driveIn);
-            const FilterFloats parabola = driveIn - driveIn * size * clipScale;
-            const FilterFloats flat = driveIn > FilterFloats {} ? drive : -drive;
-            const FilterFloats driven = (size <= twiceDrive ? parabola : flat) * crunch;
-
-            const FilterFloats u = driven - dcState;
-            dcState = flushTiny (dcState + dcCoefficient * u);
-
-            const FilterFloats h = u - floats (0.4f) * colourBand - colourLow;
-            colourBand = flushTiny (colourBand + colourCoefficient * h);
-            colourLow = flushLowState (colourLow + colourCoefficient * colourBand, colourCoefficient);
-
-            // The main filter in double precision, a piece of the lanes at a time.
-            const FilterFloats filterIn = u + floats (0.16f) * colourBand;
-            FilterDoubles chosen[pieces];
-
-            for (int p = 0; p < pieces; ++p)
-            {
-                const FilterDoubles integrator = loadRow<FilterDoubles> (coefficients + i * stride + pieceWidth * p);
-                const FilterDoubles hp = toDoubles<FilterDoubles> (filterIn, p) - (damping * band[p] + low[p]);
-                band[p] = flushTiny (band[p] + integrator * hp);
-                low[p] = flushLowState (low[p] + integrator * band[p], integrator);
-                chosen[p] = mode == 0 ? low[p] : (mode == 1 ? band[p] : hp);
-            }
-
-            output = flushTiny (toFloats (chosen));
-            const FilterFloats scaled = output * loadRow<FilterFloats> (gain + i * stride);
-            std::memcpy (out + i * stride, &scaled, sizeof (scaled));
-        }
-
-        for (int lane = 0; lane < count; ++lane)
-        {
-            auto& f = *filters[lane];
-            f.inputMemory = inputMemory[lane];
-            f.dcState = dcState[lane];
-            f.colourBand = colourBand[lane];
-            f.colourLow = colourLow[lane];
-            f.band = band[lane / pieceWidth][lane % pieceWidth];
-            f.low = low[lane / pieceWidth][lane % pieceWidth];
-
-            if (length > 0)
-                f.lastOutput = output[lane];
+            for (int first = 0; first < count; first += 8)
+                processLaneGroup<Floats8, Doubles> (filters + first, std::min (8, count - first), input + first,
+                                                    coefficients + first, gain + first, out + first, stride, length);
         }
     });
 }

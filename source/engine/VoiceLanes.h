@@ -34,6 +34,9 @@ typedef decltype (Doubles {} < Doubles {}) DoubleMask;
 // Eight lanes, for kernels whose chains are too long to keep the processor busy with four.
 typedef float Floats8 __attribute__ ((vector_size (32)));
 
+// Sixteen floats: one register of the AVX-512 copy.
+typedef float Floats16 __attribute__ ((vector_size (64)));
+
 // Eight doubles: one register of the AVX-512 copy. The other copies work eight lanes of
 // doubles as two Doubles (DoubleLanes below): GCC splits the comparisons of a wider
 // vector into single lanes for them.
@@ -144,30 +147,54 @@ template <typename Vector, typename Scalar>
     return v;
 }
 
-/** Piece p of eight lanes of floats, in double precision. */
-template <typename Piece>
-[[gnu::always_inline]] inline Piece toDoubles (Floats8 x, int p) noexcept
+/** Piece p of a vector of floats, in double precision: the whole of it, or the half a
+    Piece holds. */
+template <typename Piece, typename FloatLanes>
+[[gnu::always_inline]] inline Piece toDoubles (FloatLanes x, int p) noexcept
 {
-    if constexpr (widthOf<Piece> == 8)
+    constexpr int lanes = widthOf<FloatLanes>, width = widthOf<Piece>;
+
+    if constexpr (lanes == width)
+    {
         return __builtin_convertvector (x, Piece);
-    else
+    }
+    else if constexpr (lanes == 8)
+    {
+        static_assert (width == 4);
         return p == 0 ? __builtin_convertvector (__builtin_shufflevector (x, x, 0, 1, 2, 3), Piece)
                       : __builtin_convertvector (__builtin_shufflevector (x, x, 4, 5, 6, 7), Piece);
-}
-
-/** The eight lanes of doubles held in pieces, in single precision. */
-template <typename Piece>
-[[gnu::always_inline]] inline Floats8 toFloats (const Piece* pieces) noexcept
-{
-    if constexpr (widthOf<Piece> == 8)
-    {
-        return __builtin_convertvector (pieces[0], Floats8);
     }
     else
     {
+        static_assert (lanes == 16 && width == 8);
+        return p == 0 ? __builtin_convertvector (__builtin_shufflevector (x, x, 0, 1, 2, 3, 4, 5, 6, 7), Piece)
+                      : __builtin_convertvector (__builtin_shufflevector (x, x, 8, 9, 10, 11, 12, 13, 14, 15), Piece);
+    }
+}
+
+/** The lanes of doubles held in pieces, in single precision. */
+template <typename FloatLanes, typename Piece>
+[[gnu::always_inline]] inline FloatLanes toFloats (const Piece* pieces) noexcept
+{
+    constexpr int lanes = widthOf<FloatLanes>, width = widthOf<Piece>;
+
+    if constexpr (lanes == width)
+    {
+        return __builtin_convertvector (pieces[0], FloatLanes);
+    }
+    else if constexpr (lanes == 8)
+    {
+        static_assert (width == 4);
         const Floats first = __builtin_convertvector (pieces[0], Floats);
         const Floats second = __builtin_convertvector (pieces[1], Floats);
         return __builtin_shufflevector (first, second, 0, 1, 2, 3, 4, 5, 6, 7);
+    }
+    else
+    {
+        static_assert (lanes == 16 && width == 8);
+        const Floats8 first = __builtin_convertvector (pieces[0], Floats8);
+        const Floats8 second = __builtin_convertvector (pieces[1], Floats8);
+        return __builtin_shufflevector (first, second, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
     }
 }
 

@@ -205,7 +205,7 @@ void ZdfFilter::processLanes (ZdfFilter* const* filters, int count, int mode, co
             }
 
             // Any other mode gives silence while the states run on, as process() does.
-            const Floats8 y = (mode >= 0 && mode <= 2) ? flushTiny (toFloats (scaled)) : Floats8 {};
+            const Floats8 y = (mode >= 0 && mode <= 2) ? flushTiny (toFloats<Floats8> (scaled)) : Floats8 {};
             const Floats8 result = y * loadRow<Floats8> (gain + row);
             std::memcpy (out + row, &result, sizeof (result));
         }
