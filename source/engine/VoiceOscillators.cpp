@@ -228,6 +228,8 @@ namespace
             return _mm512_insertf64x4 (_mm512_castpd256_pd512 ((__m256d) low), (__m256d) high, 1);
         }
 
+        Avx512OscillatorLanes() = default;
+
         [[gnu::always_inline]] [[gnu::target ("avx512f,avx512dq,avx512bw,avx512vl")]]
         Avx512OscillatorLanes (const OscillatorLanes& low, const OscillatorLanes& high) noexcept
             : position (joined (low.position, high.position)), step (joined (low.step, high.step)),
@@ -289,6 +291,76 @@ namespace
         lanes2[1].position = (Doubles) _mm512_extractf64x4_pd (o2.position, 1);
     }
 
+
+    /** Both passes at once for two or four groups, for the AVX-512 copy: each sample's
+        reads of every pair of groups, then their decimation, two groups to a vector.
+        The reads keep the load ports busy while the decimation's chains wait on each
+        other, so one loop overlaps them. Each lane takes the operations of the two
+        passes. */
+    template <bool read1, bool read2, int pairs>
+    [[gnu::noinline]] [[gnu::target ("avx512f,avx512dq,avx512bw,avx512vl")]] void
+    readAndDecimateAvx512 (OscillatorLanes* lanes1, OscillatorLanes* lanes2, Doubles* y1, Doubles* y2,
+                           const Doubles* coefficient, const OscillatorMix& mix, int length, float* out,
+                           int stride) noexcept
+    {
+        const auto joined = [] (const Doubles* groups) __attribute__ ((always_inline))
+        { return __builtin_shufflevector (groups[0], groups[1], 0, 1, 2, 3, 4, 5, 6, 7); };
+
+        Avx512OscillatorLanes o1[pairs], o2[pairs];
+        Doubles8 stage1[pairs], stage2[pairs], coefficients[pairs];
+
+        for (int p = 0; p < pairs; ++p)
+        {
+            o1[p] = Avx512OscillatorLanes (lanes1[2 * p], lanes1[2 * p + 1]);
+            o2[p] = Avx512OscillatorLanes (lanes2[2 * p], lanes2[2 * p + 1]);
+            stage1[p] = joined (y1 + 2 * p);
+            stage2[p] = joined (y2 + 2 * p);
+            coefficients[p] = joined (coefficient + 2 * p);
+        }
+
+        const __m256 level1 = _mm256_set1_ps (mix.level1), level2 = _mm256_set1_ps (mix.level2);
+
+        for (int k = 0; k < length; ++k)
+        {
+            Doubles8 x[pairs][4];
+
+            #pragma GCC unroll 4
+            for (int sub = 0; sub < 4; ++sub)
+            {
+                for (int p = 0; p < pairs; ++p)
+                {
+                    __m256 v = _mm256_setzero_ps();
+
+                    if constexpr (read1)
+                        v = _mm256_add_ps (v, _mm256_mul_ps (o1[p].read(), level1));
+
+                    if constexpr (read2)
+                        v = _mm256_add_ps (v, _mm256_mul_ps (o2[p].read(), level2));
+
+                    x[p][sub] = (Doubles8) _mm512_cvtps_pd (v);
+                }
+            }
+
+            for (int p = 0; p < pairs; ++p)
+            {
+                const Floats8 output = __builtin_convertvector (
+                    VoiceOscillators::decimate (x[p], coefficients[p], stage1[p], stage2[p]), Floats8);
+                std::memcpy (out + k * stride + 2 * width * p, &output, sizeof (output));
+            }
+        }
+
+        for (int p = 0; p < pairs; ++p)
+        {
+            for (int half = 0; half < 2; ++half)
+            {
+                const int g = 2 * p + half;
+                lanes1[g].position = (Doubles) (half == 0 ? _mm512_castpd512_pd256 (o1[p].position) : _mm512_extractf64x4_pd (o1[p].position, 1));
+                lanes2[g].position = (Doubles) (half == 0 ? _mm512_castpd512_pd256 (o2[p].position) : _mm512_extractf64x4_pd (o2[p].position, 1));
+                y1[g] = half == 0 ? __builtin_shufflevector (stage1[p], stage1[p], 0, 1, 2, 3) : __builtin_shufflevector (stage1[p], stage1[p], 4, 5, 6, 7);
+                y2[g] = half == 0 ? __builtin_shufflevector (stage2[p], stage2[p], 0, 1, 2, 3) : __builtin_shufflevector (stage2[p], stage2[p], 4, 5, 6, 7);
+            }
+        }
+    }
    #endif
 
     /** One or two groups' lanes in one vector: a Unit of Doubles holds a group, one of
@@ -363,6 +435,21 @@ namespace
                                                     const OscillatorMix& mix, int length, float* out,
                                                     int stride) noexcept
     {
+       #if defined(__x86_64__) && defined(__GNUC__) && ! defined(__clang__)
+        if constexpr (Set::value == InstructionSet::avx512)
+        {
+            if (groups == 2 || groups == 4)
+            {
+                if (groups == 2)
+                    readAndDecimateAvx512<read1, read2, 1> (lanes1, lanes2, y1, y2, coefficient, mix, length, out, stride);
+                else
+                    readAndDecimateAvx512<read1, read2, 2> (lanes1, lanes2, y1, y2, coefficient, mix, length, out, stride);
+
+                return;
+            }
+        }
+       #endif
+
         Doubles mixed[maxGroups][maxPiece][4];
 
         for (int g = 0; g < groups; ++g)
