@@ -51,7 +51,10 @@ bool VoiceOscillators::canRenderLanes (const OscillatorMix& mix) const noexcept
 // stretch. The first reads the oscillators of four sections at a time, lane l being
 // section l; reads depend on each other only through their positions, so they overlap
 // freely. The second runs the decimation of up to four such groups side by side: the
-// stages are feedback chains, and independent chains keep the processor busy.
+// stages are feedback chains, and independent chains keep the processor busy. The
+// AVX-512 copy runs two or four groups in one loop instead, eight lanes to a vector:
+// per sample the reads, bound by the load ports, then the decimation, bound by its
+// chains, so that each hides the other's waits.
 // A lone section has no others to share lanes with: renderAlone() runs its plain code
 // with its state in registers, beside the lanes below.
 namespace
