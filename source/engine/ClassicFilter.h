@@ -81,15 +81,16 @@ public:
     bool canProcessLanes() const noexcept    { return mode >= 0 && mode <= 2; }
 
     /** Filters processLanes() runs side by side. */
-    static constexpr int maxLanes = 8;
+    static constexpr int maxLanes = 16;
 
     /** length samples of up to maxLanes filters side by side (count 1..maxLanes) with the
         settings of filters[0], which all must share (the engine sets them alike). Rows of
         stride values hold a value per filter: at sample i filter l takes
         input[i * stride + l] with the integrator coefficient coefficients[i * stride + l]
         and writes its output times gain[i * stride + l] to out[i * stride + l]; each row
-        has room for maxLanes. Exactly what process() gives each, with the coefficient
-        changes updateCutoff() made between those samples. Requires canProcessLanes(). */
+        has room for count rounded up to 8, or to 16 above 8. Exactly what process()
+        gives each, with the coefficient changes updateCutoff() made between those
+        samples. Requires canProcessLanes(). */
     static void processLanes (ClassicFilter* const* filters, int count, const float* input,
                               const double* coefficients, const float* gain, float* out, int stride,
                               int length) noexcept;
@@ -124,6 +125,13 @@ private:
     template <typename Keep>
     void processPiece (const float* input, const float* control, int updatePhase, const float* gain,
                        float* out, int numSamples, int stride, int outputMode, Keep& keep) noexcept;
+
+    /** processLanes() for the filters one vector of FilterFloats holds, their doubles in
+        pieces of FilterDoubles. */
+    template <typename FilterFloats, typename FilterDoubles>
+    static void processLaneGroup (ClassicFilter* const* filters, int count, const float* input,
+                                  const double* coefficients, const float* gain, float* out, int stride,
+                                  int length) noexcept;
 
     void updateStabilityLimit() noexcept;
     void updateIntegratorCoefficient() noexcept

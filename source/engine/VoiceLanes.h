@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DspUtil.h"
+#include "InstructionSet.h"
 
 #include <cstring>
 #include <type_traits>
@@ -32,6 +33,26 @@ typedef decltype (Doubles {} < Doubles {}) DoubleMask;
 
 // Eight lanes, for kernels whose chains are too long to keep the processor busy with four.
 typedef float Floats8 __attribute__ ((vector_size (32)));
+
+// Sixteen floats: one register of the AVX-512 copy.
+typedef float Floats16 __attribute__ ((vector_size (64)));
+
+// Eight doubles: one register of the AVX-512 copy. The other copies work eight lanes of
+// doubles as two Doubles (DoubleLanes below): GCC splits the comparisons of a wider
+// vector into single lanes for them.
+typedef double Doubles8 __attribute__ ((vector_size (64)));
+
+/** The vector a kernel's copy holds eight lanes of doubles in, as many pieces as fit:
+    one Doubles8 in the AVX-512 copy, two Doubles in the others. Lane l is element
+    l % widthOf<Piece> of piece l / widthOf<Piece>. */
+template <typename Set>
+using DoubleLanes = std::conditional_t<Set::value == InstructionSet::avx512, Doubles8, Doubles>;
+
+template <typename Vector>
+constexpr int widthOf = (int) (sizeof (Vector) / sizeof (Vector {}[0]));
+
+template <typename Piece>
+constexpr int piecesOfEight = 8 / widthOf<Piece>;
 
 // The helpers below also take a plain float or double, a single lane, so that code
 // written once serves one voice and voices side by side.
@@ -95,7 +116,10 @@ template <typename Value>
     return a < b ? a : b;
 }
 
-/** The lanes whose magnitude is below kTinyThreshold (never NaN). */
+/** The lanes whose magnitude is below kTinyThreshold (never NaN). One comparison of
+    the magnitude: GCC keeps it in vector registers at every width, where the two
+    comparisons of the signed value joined by & fall apart into single lanes for eight
+    doubles. */
 template <typename Vector>
 [[gnu::always_inline]] inline auto isTiny (Vector x) noexcept
 {
@@ -104,7 +128,7 @@ template <typename Vector>
     if constexpr (std::is_arithmetic_v<Vector>)
         return std::abs (x) < tiny;
     else
-        return (x < splat<Vector> (tiny)) & (x > splat<Vector> (-tiny));
+        return magnitude (x) < splat<Vector> (tiny);
 }
 
 /** flushTiny() of each lane. */
@@ -121,6 +145,57 @@ template <typename Vector, typename Scalar>
     Vector v;
     std::memcpy (&v, row, sizeof (v));
     return v;
+}
+
+/** Piece p of a vector of floats, in double precision: the whole of it, or the half a
+    Piece holds. */
+template <typename Piece, typename FloatLanes>
+[[gnu::always_inline]] inline Piece toDoubles (FloatLanes x, int p) noexcept
+{
+    constexpr int lanes = widthOf<FloatLanes>, width = widthOf<Piece>;
+
+    if constexpr (lanes == width)
+    {
+        return __builtin_convertvector (x, Piece);
+    }
+    else if constexpr (lanes == 8)
+    {
+        static_assert (width == 4);
+        return p == 0 ? __builtin_convertvector (__builtin_shufflevector (x, x, 0, 1, 2, 3), Piece)
+                      : __builtin_convertvector (__builtin_shufflevector (x, x, 4, 5, 6, 7), Piece);
+    }
+    else
+    {
+        static_assert (lanes == 16 && width == 8);
+        return p == 0 ? __builtin_convertvector (__builtin_shufflevector (x, x, 0, 1, 2, 3, 4, 5, 6, 7), Piece)
+                      : __builtin_convertvector (__builtin_shufflevector (x, x, 8, 9, 10, 11, 12, 13, 14, 15), Piece);
+    }
+}
+
+/** The lanes of doubles held in pieces, in single precision. */
+template <typename FloatLanes, typename Piece>
+[[gnu::always_inline]] inline FloatLanes toFloats (const Piece* pieces) noexcept
+{
+    constexpr int lanes = widthOf<FloatLanes>, width = widthOf<Piece>;
+
+    if constexpr (lanes == width)
+    {
+        return __builtin_convertvector (pieces[0], FloatLanes);
+    }
+    else if constexpr (lanes == 8)
+    {
+        static_assert (width == 4);
+        const Floats first = __builtin_convertvector (pieces[0], Floats);
+        const Floats second = __builtin_convertvector (pieces[1], Floats);
+        return __builtin_shufflevector (first, second, 0, 1, 2, 3, 4, 5, 6, 7);
+    }
+    else
+    {
+        static_assert (lanes == 16 && width == 8);
+        const Floats8 first = __builtin_convertvector (pieces[0], Floats8);
+        const Floats8 second = __builtin_convertvector (pieces[1], Floats8);
+        return __builtin_shufflevector (first, second, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    }
 }
 
 /** Whether any lane of a comparison's result is true. */

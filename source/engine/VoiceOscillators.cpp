@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #if defined(__x86_64__) && defined(__GNUC__) && ! defined(__clang__)
  #include <immintrin.h>
@@ -15,6 +16,11 @@
 
 // Vectors only pass between inlined helpers (see VoiceLanes.h).
 #pragma GCC diagnostic ignored "-Wpsabi"
+
+// GCC 12's AVX-512 intrinsics fill the unused upper lanes of their results from a
+// deliberately unset value, which its own warnings then report.
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
 namespace korvane
 {
@@ -45,7 +51,10 @@ bool VoiceOscillators::canRenderLanes (const OscillatorMix& mix) const noexcept
 // stretch. The first reads the oscillators of four sections at a time, lane l being
 // section l; reads depend on each other only through their positions, so they overlap
 // freely. The second runs the decimation of up to four such groups side by side: the
-// stages are feedback chains, and independent chains keep the processor busy.
+// stages are feedback chains, and independent chains keep the processor busy. The
+// AVX-512 copy runs two or four groups in one loop instead, eight lanes to a vector:
+// per sample the reads, bound by the load ports, then the decimation, bound by its
+// chains, so that each hides the other's waits.
 // A lone section has no others to share lanes with: renderAlone() runs its plain code
 // with its state in registers, beside the lanes below.
 namespace
@@ -207,37 +216,219 @@ namespace
         lanes1.position = (Doubles) o1.position;
         lanes2.position = (Doubles) o2.position;
     }
+
+    /** The first pass for two groups at once, for the AVX-512 copy, hand-written: the
+        eight lanes' sample pairs come in one gather, which vector extensions cannot
+        express either. Each lane takes Avx2OscillatorLanes::read()'s operations. */
+    struct Avx512OscillatorLanes
+    {
+        __m512d position, step, loopEnd, loopLength;
+        const float* table;
+
+        [[gnu::always_inline]] [[gnu::target ("avx512f,avx512dq,avx512bw,avx512vl")]]
+        static __m512d joined (const Doubles& low, const Doubles& high) noexcept
+        {
+            return _mm512_insertf64x4 (_mm512_castpd256_pd512 ((__m256d) low), (__m256d) high, 1);
+        }
+
+        Avx512OscillatorLanes() = default;
+
+        [[gnu::always_inline]] [[gnu::target ("avx512f,avx512dq,avx512bw,avx512vl")]]
+        Avx512OscillatorLanes (const OscillatorLanes& low, const OscillatorLanes& high) noexcept
+            : position (joined (low.position, high.position)), step (joined (low.step, high.step)),
+              loopEnd (joined (low.loopEnd, high.loopEnd)), loopLength (joined (low.loopLength, high.loopLength)),
+              table (low.table)
+        {
+        }
+
+        [[gnu::always_inline]] [[gnu::target ("avx512f,avx512dq,avx512bw,avx512vl")]] __m256 read() noexcept
+        {
+            const __mmask8 past = _mm512_cmp_pd_mask (position, loopEnd, _CMP_GE_OQ);
+            position = _mm512_mask_sub_pd (position, past, position, loopLength);
+
+            const __m256i index = _mm512_cvttpd_epi32 (position);
+            const __m256 fraction = _mm512_cvtpd_ps (_mm512_sub_pd (position, _mm512_roundscale_pd (position, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC)));
+
+            // Lane l's pair is element l of the gather, its left sample in the low half;
+            // one permutation puts the eight left samples below the eight right ones.
+            const __m512 pairs = _mm512_castpd_ps (_mm512_i32gather_pd (index, table, sizeof (float)));
+            const __m512 sorted = _mm512_permutexvar_ps (_mm512_set_epi32 (15, 13, 11, 9, 7, 5, 3, 1, 14, 12, 10, 8, 6, 4, 2, 0), pairs);
+            const __m256 left = _mm512_castps512_ps256 (sorted);
+            const __m256 right = _mm512_extractf32x8_ps (sorted, 1);
+
+            position = _mm512_add_pd (position, step);
+            return _mm256_add_ps (left, _mm256_mul_ps (_mm256_sub_ps (right, left), fraction));
+        }
+    };
+
+    template <bool read1, bool read2>
+    [[gnu::noinline]] [[gnu::target ("avx512f,avx512dq,avx512bw,avx512vl")]] void
+    readGroupPairAvx512 (OscillatorLanes* lanes1, OscillatorLanes* lanes2, const OscillatorMix& mix, int length,
+                         Doubles (*mixedLow)[4], Doubles (*mixedHigh)[4]) noexcept
+    {
+        Avx512OscillatorLanes o1 (lanes1[0], lanes1[1]), o2 (lanes2[0], lanes2[1]);
+        const __m256 level1 = _mm256_set1_ps (mix.level1), level2 = _mm256_set1_ps (mix.level2);
+
+        for (int k = 0; k < length; ++k)
+        {
+            #pragma GCC unroll 4
+            for (int sub = 0; sub < 4; ++sub)
+            {
+                __m256 v = _mm256_setzero_ps();
+
+                if constexpr (read1)
+                    v = _mm256_add_ps (v, _mm256_mul_ps (o1.read(), level1));
+
+                if constexpr (read2)
+                    v = _mm256_add_ps (v, _mm256_mul_ps (o2.read(), level2));
+
+                const __m512d wide = _mm512_cvtps_pd (v);
+                mixedLow[k][sub] = (Doubles) _mm512_castpd512_pd256 (wide);
+                mixedHigh[k][sub] = (Doubles) _mm512_extractf64x4_pd (wide, 1);
+            }
+        }
+
+        lanes1[0].position = (Doubles) _mm512_castpd512_pd256 (o1.position);
+        lanes1[1].position = (Doubles) _mm512_extractf64x4_pd (o1.position, 1);
+        lanes2[0].position = (Doubles) _mm512_castpd512_pd256 (o2.position);
+        lanes2[1].position = (Doubles) _mm512_extractf64x4_pd (o2.position, 1);
+    }
+
+
+    /** Both passes at once for two or four groups, for the AVX-512 copy: each sample's
+        reads of every pair of groups, then their decimation, two groups to a vector.
+        The reads keep the load ports busy while the decimation's chains wait on each
+        other, so one loop overlaps them. Each lane takes the operations of the two
+        passes. */
+    template <bool read1, bool read2, int pairs>
+    [[gnu::noinline]] [[gnu::target ("avx512f,avx512dq,avx512bw,avx512vl")]] void
+    readAndDecimateAvx512 (OscillatorLanes* lanes1, OscillatorLanes* lanes2, Doubles* y1, Doubles* y2,
+                           const Doubles* coefficient, const OscillatorMix& mix, int length, float* out,
+                           int stride) noexcept
+    {
+        const auto joined = [] (const Doubles* groups) __attribute__ ((always_inline))
+        { return __builtin_shufflevector (groups[0], groups[1], 0, 1, 2, 3, 4, 5, 6, 7); };
+
+        Avx512OscillatorLanes o1[pairs], o2[pairs];
+        Doubles8 stage1[pairs], stage2[pairs], coefficients[pairs];
+
+        for (int p = 0; p < pairs; ++p)
+        {
+            o1[p] = Avx512OscillatorLanes (lanes1[2 * p], lanes1[2 * p + 1]);
+            o2[p] = Avx512OscillatorLanes (lanes2[2 * p], lanes2[2 * p + 1]);
+            stage1[p] = joined (y1 + 2 * p);
+            stage2[p] = joined (y2 + 2 * p);
+            coefficients[p] = joined (coefficient + 2 * p);
+        }
+
+        const __m256 level1 = _mm256_set1_ps (mix.level1), level2 = _mm256_set1_ps (mix.level2);
+
+        for (int k = 0; k < length; ++k)
+        {
+            Doubles8 x[pairs][4];
+
+            #pragma GCC unroll 4
+            for (int sub = 0; sub < 4; ++sub)
+            {
+                for (int p = 0; p < pairs; ++p)
+                {
+                    __m256 v = _mm256_setzero_ps();
+
+                    if constexpr (read1)
+                        v = _mm256_add_ps (v, _mm256_mul_ps (o1[p].read(), level1));
+
+                    if constexpr (read2)
+                        v = _mm256_add_ps (v, _mm256_mul_ps (o2[p].read(), level2));
+
+                    x[p][sub] = (Doubles8) _mm512_cvtps_pd (v);
+                }
+            }
+
+            for (int p = 0; p < pairs; ++p)
+            {
+                const Floats8 output = __builtin_convertvector (
+                    VoiceOscillators::decimate (x[p], coefficients[p], stage1[p], stage2[p]), Floats8);
+                std::memcpy (out + k * stride + 2 * width * p, &output, sizeof (output));
+            }
+        }
+
+        for (int p = 0; p < pairs; ++p)
+        {
+            for (int half = 0; half < 2; ++half)
+            {
+                const int g = 2 * p + half;
+                lanes1[g].position = (Doubles) (half == 0 ? _mm512_castpd512_pd256 (o1[p].position) : _mm512_extractf64x4_pd (o1[p].position, 1));
+                lanes2[g].position = (Doubles) (half == 0 ? _mm512_castpd512_pd256 (o2[p].position) : _mm512_extractf64x4_pd (o2[p].position, 1));
+                y1[g] = half == 0 ? __builtin_shufflevector (stage1[p], stage1[p], 0, 1, 2, 3) : __builtin_shufflevector (stage1[p], stage1[p], 4, 5, 6, 7);
+                y2[g] = half == 0 ? __builtin_shufflevector (stage2[p], stage2[p], 0, 1, 2, 3) : __builtin_shufflevector (stage2[p], stage2[p], 4, 5, 6, 7);
+            }
+        }
+    }
    #endif
 
-    /** The second pass: the decimation of `groups` groups side by side. */
-    template <int groups>
+    /** One or two groups' lanes in one vector: a Unit of Doubles holds a group, one of
+        Doubles8 two (the second in lanes 4..7). */
+    template <typename Unit>
+    constexpr int groupsPerUnit = (int) (sizeof (Unit) / sizeof (Doubles));
+
+    template <typename Unit, typename GroupAt>
+    [[gnu::always_inline]] inline Unit joinGroups (GroupAt&& groupAt) noexcept
+    {
+        if constexpr (groupsPerUnit<Unit> == 1)
+            return groupAt (0);
+        else
+            return __builtin_shufflevector (groupAt (0), groupAt (1), 0, 1, 2, 3, 4, 5, 6, 7);
+    }
+
+    template <typename Unit>
+    [[gnu::always_inline]] inline Doubles groupOf (const Unit& unit, int group) noexcept
+    {
+        if constexpr (groupsPerUnit<Unit> == 1)
+            return unit;
+        else
+            return group == 0 ? __builtin_shufflevector (unit, unit, 0, 1, 2, 3) : __builtin_shufflevector (unit, unit, 4, 5, 6, 7);
+    }
+
+    /** The second pass: the decimation of `units` units of groups side by side. */
+    template <int units, typename Unit>
     [[gnu::always_inline]] inline void decimateGroups (const Doubles (*mixed)[maxPiece][4], Doubles* y1, Doubles* y2,
                                                        const Doubles* coefficient, int length, float* out,
                                                        int stride) noexcept
     {
-        Doubles stage1[groups], stage2[groups];
+        constexpr int per = groupsPerUnit<Unit>;
+        using UnitFloats = std::conditional_t<per == 1, Floats, Floats8>;
+        Unit stage1[units], stage2[units], coefficients[units];
 
-        for (int g = 0; g < groups; ++g)
+        for (int u = 0; u < units; ++u)
         {
-            stage1[g] = y1[g];
-            stage2[g] = y2[g];
+            stage1[u] = joinGroups<Unit> ([&] (int j) __attribute__ ((always_inline)) { return y1[per * u + j]; });
+            stage2[u] = joinGroups<Unit> ([&] (int j) __attribute__ ((always_inline)) { return y2[per * u + j]; });
+            coefficients[u] = joinGroups<Unit> ([&] (int j) __attribute__ ((always_inline)) { return coefficient[per * u + j]; });
         }
 
         for (int k = 0; k < length; ++k)
         {
             #pragma GCC unroll 4
-            for (int g = 0; g < groups; ++g)
+            for (int u = 0; u < units; ++u)
             {
-                const Floats output = __builtin_convertvector (
-                    VoiceOscillators::decimate (mixed[g][k], coefficient[g], stage1[g], stage2[g]), Floats);
-                std::memcpy (out + k * stride + width * g, &output, sizeof (output));
+                Unit x[4];
+
+                for (int sub = 0; sub < 4; ++sub)
+                    x[sub] = joinGroups<Unit> ([&] (int j) __attribute__ ((always_inline)) { return mixed[per * u + j][k][sub]; });
+
+                const UnitFloats output = __builtin_convertvector (
+                    VoiceOscillators::decimate (x, coefficients[u], stage1[u], stage2[u]), UnitFloats);
+                std::memcpy (out + k * stride + width * per * u, &output, sizeof (output));
             }
         }
 
-        for (int g = 0; g < groups; ++g)
+        for (int u = 0; u < units; ++u)
         {
-            y1[g] = stage1[g];
-            y2[g] = stage2[g];
+            for (int j = 0; j < per; ++j)
+            {
+                y1[per * u + j] = groupOf (stage1[u], j);
+                y2[per * u + j] = groupOf (stage2[u], j);
+            }
         }
     }
 
@@ -247,12 +438,37 @@ namespace
                                                     const OscillatorMix& mix, int length, float* out,
                                                     int stride) noexcept
     {
+       #if defined(__x86_64__) && defined(__GNUC__) && ! defined(__clang__)
+        if constexpr (Set::value == InstructionSet::avx512)
+        {
+            if (groups == 2 || groups == 4)
+            {
+                if (groups == 2)
+                    readAndDecimateAvx512<read1, read2, 1> (lanes1, lanes2, y1, y2, coefficient, mix, length, out, stride);
+                else
+                    readAndDecimateAvx512<read1, read2, 2> (lanes1, lanes2, y1, y2, coefficient, mix, length, out, stride);
+
+                return;
+            }
+        }
+       #endif
+
         Doubles mixed[maxGroups][maxPiece][4];
 
         for (int g = 0; g < groups; ++g)
         {
            #if defined(__x86_64__) && defined(__GNUC__) && ! defined(__clang__)
-            if constexpr (Set::value == InstructionSet::avx2)
+            if constexpr (Set::value == InstructionSet::avx512)
+            {
+                if (g + 1 < groups)
+                {
+                    readGroupPairAvx512<read1, read2> (lanes1 + g, lanes2 + g, mix, length, mixed[g], mixed[g + 1]);
+                    ++g;
+                    continue;
+                }
+            }
+
+            if constexpr (Set::value != InstructionSet::baseline)
             {
                 readGroupAvx2<read1, read2> (lanes1[g], lanes2[g], mix, length, mixed[g]);
                 continue;
@@ -262,12 +478,29 @@ namespace
             readGroup<read1, read2> (lanes1[g], lanes2[g], mix, length, mixed[g]);
         }
 
-        switch (groups)
+        if constexpr (Set::value == InstructionSet::avx512)
         {
-            case 1:  decimateGroups<1> (mixed, y1, y2, coefficient, length, out, stride); break;
-            case 2:  decimateGroups<2> (mixed, y1, y2, coefficient, length, out, stride); break;
-            case 3:  decimateGroups<3> (mixed, y1, y2, coefficient, length, out, stride); break;
-            default: decimateGroups<4> (mixed, y1, y2, coefficient, length, out, stride); break;
+            // Two groups to a 512-bit vector.
+            switch (groups)
+            {
+                case 1:  decimateGroups<1, Doubles> (mixed, y1, y2, coefficient, length, out, stride); break;
+                case 2:  decimateGroups<1, Doubles8> (mixed, y1, y2, coefficient, length, out, stride); break;
+                case 3:
+                    decimateGroups<1, Doubles8> (mixed, y1, y2, coefficient, length, out, stride);
+                    decimateGroups<1, Doubles> (mixed + 2, y1 + 2, y2 + 2, coefficient + 2, length, out + 2 * width, stride);
+                    break;
+                default: decimateGroups<2, Doubles8> (mixed, y1, y2, coefficient, length, out, stride); break;
+            }
+        }
+        else
+        {
+            switch (groups)
+            {
+                case 1:  decimateGroups<1, Doubles> (mixed, y1, y2, coefficient, length, out, stride); break;
+                case 2:  decimateGroups<2, Doubles> (mixed, y1, y2, coefficient, length, out, stride); break;
+                case 3:  decimateGroups<3, Doubles> (mixed, y1, y2, coefficient, length, out, stride); break;
+                default: decimateGroups<4, Doubles> (mixed, y1, y2, coefficient, length, out, stride); break;
+            }
         }
     }
 }
@@ -323,7 +556,7 @@ void VoiceOscillators::renderLanes (VoiceOscillators* const* sections, int count
         }
     }
 
-    runKernel ([&] (auto set) __attribute__ ((always_inline))
+    runKernel<InstructionSet::avx512> ([&] (auto set) __attribute__ ((always_inline))
     {
         for (int start = 0; start < length; start += maxPiece)
         {

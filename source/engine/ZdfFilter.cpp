@@ -144,76 +144,77 @@ void ZdfFilter::reset() noexcept
     ic1 = ic2 = 0.0;
 }
 
-// Filters side by side, four lanes to a vector of doubles, each lane with process()'s operations.
+// Filters side by side, each lane with process()'s operations, the eight lanes in the
+// pieces the kernel's copy holds doubles in (DoubleLanes).
 void ZdfFilter::processLanes (ZdfFilter* const* filters, int count, int mode, const float* input,
                               const CoefficientRows& coefficients, const float* gain, float* out, int stride,
                               int length) noexcept
 {
-    runKernel ([&] () __attribute__ ((always_inline))
+    runKernel<InstructionSet::avx512> ([&] (auto set) __attribute__ ((always_inline))
     {
-        // Four lanes to a vector of doubles, two vectors for the eight filters.
-        Doubles ic1[2] {}, ic2[2] {};
+        using Piece = DoubleLanes<decltype (set)>;
+        constexpr int pieces = piecesOfEight<Piece>, pieceWidth = widthOf<Piece>;
+        Piece ic1[pieces] {}, ic2[pieces] {};
 
         // Lanes past count repeat the last filter and are never written back.
         for (int lane = 0; lane < maxLanes; ++lane)
         {
             const auto& f = *filters[lane < count ? lane : count - 1];
-            ic1[lane / 4][lane % 4] = f.ic1;
-            ic2[lane / 4][lane % 4] = f.ic2;
+            ic1[lane / pieceWidth][lane % pieceWidth] = f.ic1;
+            ic2[lane / pieceWidth][lane % pieceWidth] = f.ic2;
         }
 
         for (int i = 0; i < length; ++i)
         {
             const int row = i * stride;
             const Floats8 x8 = loadRow<Floats8> (input + row);
-            Floats result[2];
+            Piece scaled[pieces];
 
-            for (int half = 0; half < 2; ++half)
+            for (int p = 0; p < pieces; ++p)
             {
-                const int at = row + 4 * half;
-                const Doubles a1 = loadRow<Doubles> (coefficients.a1 + at);
-                const Doubles a2 = loadRow<Doubles> (coefficients.a2 + at);
-                const Doubles a3 = loadRow<Doubles> (coefficients.a3 + at);
-                const Doubles x = __builtin_convertvector (half == 0 ? __builtin_shufflevector (x8, x8, 0, 1, 2, 3)
-                                                                     : __builtin_shufflevector (x8, x8, 4, 5, 6, 7), Doubles);
-                Doubles bandOut {}, lowOut {};
-                Doubles& c1 = ic1[half];
-                Doubles& c2 = ic2[half];
+                const int at = row + pieceWidth * p;
+                const Piece a1 = loadRow<Piece> (coefficients.a1 + at);
+                const Piece a2 = loadRow<Piece> (coefficients.a2 + at);
+                const Piece a3 = loadRow<Piece> (coefficients.a3 + at);
+                const Piece x = toDoubles<Piece> (x8, p);
+                const Piece two = splat<Piece> (2.0);
+                Piece bandOut {}, lowOut {};
+                Piece& c1 = ic1[p];
+                Piece& c2 = ic2[p];
 
                 for (int pass = 0; pass < 2; ++pass)
                 {
-                    const Doubles diff = x - c2;
+                    const Piece diff = x - c2;
                     bandOut = a1 * c1 + a2 * diff;
                     lowOut = c2 + a2 * c1 + a3 * diff;
-                    c1 = flushTiny (splat (2.0) * bandOut - c1);
-                    c2 = splat (2.0) * lowOut - c2;
-                    c2 = isTiny (c2 * a2) ? Doubles {} : c2;
+                    c1 = flushTiny (two * bandOut - c1);
+                    c2 = two * lowOut - c2;
+                    c2 = isTiny (c2 * a2) ? Piece {} : c2;
                 }
 
-                Doubles chosen;
+                Piece chosen;
 
                 if (mode == 0)
                     chosen = lowOut;
                 else if (mode == 1)
                     chosen = bandOut;
                 else
-                    chosen = x - loadRow<Doubles> (coefficients.damping + at) * bandOut - lowOut;
+                    chosen = x - loadRow<Piece> (coefficients.damping + at) * bandOut - lowOut;
 
-                result[half] = flushTiny (__builtin_convertvector (chosen * splat (1.2), Floats));
+                scaled[p] = chosen * splat<Piece> (1.2);
             }
 
             // Any other mode gives silence while the states run on, as process() does.
-            const Floats8 y = (mode >= 0 && mode <= 2) ? __builtin_shufflevector (result[0], result[1], 0, 1, 2, 3, 4, 5, 6, 7)
-                                                       : Floats8 {};
-            const Floats8 scaled = y * loadRow<Floats8> (gain + row);
-            std::memcpy (out + row, &scaled, sizeof (scaled));
+            const Floats8 y = (mode >= 0 && mode <= 2) ? flushTiny (toFloats<Floats8> (scaled)) : Floats8 {};
+            const Floats8 result = y * loadRow<Floats8> (gain + row);
+            std::memcpy (out + row, &result, sizeof (result));
         }
 
         for (int lane = 0; lane < count; ++lane)
         {
             auto& f = *filters[lane];
-            f.ic1 = ic1[lane / 4][lane % 4];
-            f.ic2 = ic2[lane / 4][lane % 4];
+            f.ic1 = ic1[lane / pieceWidth][lane % pieceWidth];
+            f.ic2 = ic2[lane / pieceWidth][lane % pieceWidth];
         }
     });
 }

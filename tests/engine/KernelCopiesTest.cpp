@@ -1,17 +1,20 @@
-// The engine's kernels are built for the baseline instruction set and for AVX2
-// (InstructionSet.h). Every engine test runs with the best copy this processor has,
-// and again with KORVANE_TEST_KERNELS=baseline (CTest names those runs baseline/...),
-// which the environment below applies before the first test. The test here renders
-// with each copy in turn in one process, and they must agree bit for bit.
+// The engine's kernels are built for the baseline instruction set, AVX2 and AVX-512
+// (InstructionSet.h). Every engine test runs with the widest copy this processor has,
+// and again with KORVANE_TEST_KERNELS=baseline and =avx2 (CTest names those runs
+// baseline/... and avx2/...), which the environment below applies before the first
+// test. The tests here render with each copy in turn in one process, and every copy
+// must give the baseline copy's bits.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/InstructionSet.h"
+#include "support/CaseName.h"
 #include "support/EngineHarness.h"
 
 namespace korvane::test
@@ -24,10 +27,17 @@ class ForcedKernelCopy : public ::testing::Environment
 public:
     void SetUp() override
     {
-        const char* wanted = std::getenv ("KORVANE_TEST_KERNELS");
+        if (const auto* wanted = forcedSet())
+            runKernelsWith (*wanted);
+    }
 
-        if (wanted != nullptr && std::string (wanted) == "baseline")
-            runKernelsWith (InstructionSet::baseline);
+    /** The set KORVANE_TEST_KERNELS asks for, if any. */
+    static const InstructionSet* forcedSet()
+    {
+        static const InstructionSet baseline = InstructionSet::baseline, avx2 = InstructionSet::avx2;
+        const char* wanted = std::getenv ("KORVANE_TEST_KERNELS");
+        const std::string name = wanted != nullptr ? wanted : "";
+        return name == "baseline" ? &baseline : (name == "avx2" ? &avx2 : nullptr);
     }
 };
 
@@ -73,20 +83,36 @@ std::vector<float> renderWithEveryKernel()
     return out;
 }
 
+struct KernelCopy
+{
+    const char* name;
+    InstructionSet set;
+};
+
+void PrintTo (const KernelCopy& copy, std::ostream* os)
+{
+    *os << copy.name;
+}
+
+class KernelCopies : public ::testing::TestWithParam<KernelCopy>
+{
+};
+
 } // namespace
 
-TEST (KernelCopies, BaselineAndAvx2GiveTheSameBits)
+TEST_P (KernelCopies, GiveTheBaselineBits)
 {
-    if (! canRunKernelsWith (InstructionSet::avx2))
-        GTEST_SKIP() << "this processor runs the baseline copy only";
+    if (! canRunKernelsWith (GetParam().set))
+        GTEST_SKIP() << "this processor cannot run the " << GetParam().name << " copy";
 
     KernelCopyChoice restore;
     runKernelsWith (InstructionSet::baseline);
     const auto baseline = renderWithEveryKernel();
-    runKernelsWith (InstructionSet::avx2);
-    const auto avx2 = renderWithEveryKernel();
+    runKernelsWith (GetParam().set);
+    ASSERT_EQ (kernelChoice::current.load(), GetParam().set);
+    const auto wider = renderWithEveryKernel();
 
-    ASSERT_EQ (baseline.size(), avx2.size());
+    ASSERT_EQ (baseline.size(), wider.size());
 
     float peak = 0.0f;
 
@@ -96,19 +122,26 @@ TEST (KernelCopies, BaselineAndAvx2GiveTheSameBits)
     ASSERT_GT (peak, 0.01f) << "the render must sound";
 
     for (size_t i = 0; i < baseline.size(); ++i)
-        ASSERT_EQ (0, std::memcmp (&baseline[i], &avx2[i], sizeof (float)))
-            << "sample " << i << ": " << baseline[i] << " vs " << avx2[i];
+        ASSERT_EQ (0, std::memcmp (&baseline[i], &wider[i], sizeof (float)))
+            << "sample " << i << ": " << baseline[i] << " vs " << wider[i];
 }
 
-TEST (KernelCopies, TheCopyThisRunAsksForIsTheOneThatRuns)
-{
-    // Otherwise the baseline/... runs would quietly test the AVX2 copy again.
-    const char* wanted = std::getenv ("KORVANE_TEST_KERNELS");
-    const bool baselineWanted = wanted != nullptr && std::string (wanted) == "baseline";
-    const bool best = canRunKernelsWith (InstructionSet::avx2);
+INSTANTIATE_TEST_SUITE_P (WiderSets, KernelCopies,
+                          ::testing::Values (KernelCopy { "avx2", InstructionSet::avx2 },
+                                             KernelCopy { "avx512", InstructionSet::avx512 }),
+                          CaseName());
 
-    EXPECT_EQ (kernelChoice::current.load(),
-               baselineWanted || ! best ? InstructionSet::baseline : InstructionSet::avx2);
+TEST (KernelCopyChoice, TheCopyThisRunAsksForIsTheOneThatRuns)
+{
+    // Otherwise the baseline/... and avx2/... runs would quietly test the widest copy again.
+    InstructionSet widest = InstructionSet::baseline;
+
+    for (auto set : { InstructionSet::avx2, InstructionSet::avx512 })
+        if (canRunKernelsWith (set))
+            widest = set;
+
+    const auto* forced = ForcedKernelCopy::forcedSet();
+    EXPECT_EQ (kernelChoice::current.load(), forced != nullptr && canRunKernelsWith (*forced) ? *forced : widest);
 }
 
 } // namespace korvane::test

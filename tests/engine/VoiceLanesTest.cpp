@@ -187,10 +187,11 @@ TEST (VoiceLanes, ClassicFiltersMatchEachFilterAlone)
             for (int round = 0; round < 80; ++round)
             {
                 const int length = stretchLengths[round % std::size (stretchLengths)];
-                // Rows of eight values, one per lane, as the engine lays them out.
-                float input[32][8] {}, gain[32][8] {}, control[32][8] {}, out[32][8] {};
-                double coefficients[32][8] {};
-                ClassicFilter* filters[8];
+                // Rows of a value per lane, as the engine lays them out.
+                constexpr int row = ClassicFilter::maxLanes;
+                float input[32][row] {}, gain[32][row] {}, control[32][row] {}, out[32][row] {};
+                double coefficients[32][row] {};
+                ClassicFilter* filters[row];
 
                 // Each lane updates its cutoff every third sample, at its own phase,
                 // as the engine does before running the lanes.
@@ -216,7 +217,7 @@ TEST (VoiceLanes, ClassicFiltersMatchEachFilterAlone)
 
                 ASSERT_TRUE (lanes[0].canProcessLanes());
                 ClassicFilter::processLanes (filters, count, &input[0][0], &coefficients[0][0], &gain[0][0],
-                                             &out[0][0], 8, length);
+                                             &out[0][0], row, length);
 
                 for (int l = 0; l < count; ++l)
                 {
