@@ -167,7 +167,7 @@ void ProgramBar::showWindowSize (int index)
 void ProgramBar::bankNamed (int bank)
 {
     bankLabel->setText (bankMenuName (bank), juce::dontSendNotification);
-    bankLabel->setColour (juce::Label::textColourId, juce::Colour (bank % numBanks == numBanks - 1 ? 0xaa00ff00 : 0xaaffff00));
+    bankLabel->setColour (juce::Label::textColourId, juce::Colour (bank % numBanks == userBankIndex ? 0xaa00ff00 : 0xaaffff00));
 }
 
 void ProgramBar::programShown (int slot, const juce::String& name)

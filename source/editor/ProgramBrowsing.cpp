@@ -5,8 +5,6 @@
 namespace korvane
 {
 
-static constexpr int userBank = numBanks - 1;
-
 ProgramBrowsing::ProgramBrowsing (EditorConnection& c)
     : connection (c),
       currentSlot (c.getCurrentProgram()),
@@ -53,8 +51,8 @@ void ProgramBrowsing::beginWrite()
 {
     if (! storing)
         bankBeforeWrite = connection.getCurrentBank();
-    connection.loadBank (userBank);
-    openPage (userBank, true);
+    connection.loadBank (userBankIndex);
+    openPage (userBankIndex, true);
 }
 
 void ProgramBrowsing::closeList()
@@ -116,7 +114,7 @@ void ProgramBrowsing::slotClicked (int slot)
         bankBeforeWrite = -1;
         const auto name = shownName;
         connection.storeProgram (slot, name);
-        nameBank (userBank);
+        nameBank (userBankIndex);
         currentSlot = connection.getCurrentProgram();
         tell ([this, name] (Listener& l) { l.programShown (currentSlot, name); });
     }

@@ -50,7 +50,7 @@ void ProgramList::listOpened (int bank, bool, int)
     if (bank >= 0 && bank < numBanks)
     {
         const juce::String name = bankMenuName (bank);
-        const bool user = name == "-USER Sounds";
+        const bool user = bank == userBankIndex;
         titleColour = juce::Colour (user ? 0xff55ff00 : 0xffbbaa00);
         listTitle = "PROGRAM LIST : " + name + (user ? " : Your Presets" : " : Factory Presets");
     }
@@ -161,7 +161,7 @@ void ProgramList::mouseDown (const juce::MouseEvent& e)
 
 void ProgramList::mouseDrag (const juce::MouseEvent& e)
 {
-    if (browsing.getPageBank() == userBank && slotOf (e.eventComponent) >= 0 && ! e.mods.isPopupMenu())
+    if (browsing.getPageBank() == userBankIndex && slotOf (e.eventComponent) >= 0 && ! e.mods.isPopupMenu())
         dragger.dragComponent (e.eventComponent, e, nullptr);
 }
 
@@ -199,7 +199,7 @@ void ProgramList::mouseUp (const juce::MouseEvent& e)
 
     if (d == -2)
     {
-        if (browsing.getPageBank() != userBank)
+        if (browsing.getPageBank() != userBankIndex)
             return;
 
         juce::Component::SafePointer<ProgramList> self (this);
@@ -223,7 +223,7 @@ void ProgramList::mouseUp (const juce::MouseEvent& e)
     }
     else
     {
-        if (browsing.getPageBank() != userBank)
+        if (browsing.getPageBank() != userBankIndex)
             return;
 
         juce::Component::SafePointer<ProgramList> self (this);
@@ -298,11 +298,11 @@ void ProgramList::paint (juce::Graphics& g)
     g.setFont (24.0f);
     g.drawFittedText (listTitle, listArea.withHeight (30), juce::Justification::centred, 1);
 
-    g.drawImage (browsing.getPageBank() == userBank ? padlockOpen : padlockClosed, { 26.0f, (float) listArea.getY(), 32.0f, 28.0f });
+    g.drawImage (browsing.getPageBank() == userBankIndex ? padlockOpen : padlockClosed, { 26.0f, (float) listArea.getY(), 32.0f, 28.0f });
 
     const juce::Rectangle<int> hint (90, h - 90, w - 180, 30);
     g.setFont (19.0f);
-    if (browsing.getPageBank() == userBank)
+    if (browsing.getPageBank() == userBankIndex)
     {
         g.setColour (juce::Colours::white);
         g.drawFittedText ("[Only in this 'USER Sounds' page you can drag and swap or delete any of the programs. "

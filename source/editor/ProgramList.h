@@ -41,8 +41,6 @@ public:
     bool isBrowsing() const noexcept { return ! browsing.isStoring(); }
     int getShownBank() const noexcept { return browsing.getPageBank(); }
 
-    static constexpr int userBank = 7;
-
 private:
     bool keyPressed (const juce::KeyPress& key, juce::Component* origin) override;
     void listOpened (int bank, bool storing, int currentSlot) override;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "AtoiText.h"
+#include "BankTable.h"
 #include "ProgramRecord.h"
 #include "Utf8Text.h"
 #include "XmlFiles.h"
@@ -53,7 +54,7 @@ std::optional<PluginStateContent> readPluginState (const void* data, int sizeInB
         {
             const int bank = atoiText (child->getStringAttribute ("NUMBERBNK"));
 
-            if (bank >= 0 && bank <= 7)
+            if (bank >= 0 && bank < numBanks)
                 content.bank = bank;
         }
         else if (tag == "PROGRAM")

@@ -1,5 +1,6 @@
 #include "EditorFixture.h"
 
+#include "library/BankTable.h"
 #include "library/DataFolder.h"
 #include "library/ProgramRecord.h"
 
@@ -31,7 +32,7 @@ protected:
     {
         if (browse)
         {
-            processor->selectBank (ProgramList::userBank);
+            processor->selectBank (userBankIndex);
         }
         else
         {
@@ -72,7 +73,7 @@ TEST_F (ProgramListWindow, BankPagesShowEveryEntryInItsPlace)
     EXPECT_EQ (entry (1).findColour (juce::Label::backgroundColourId), juce::Colour (0xff47432c));  // even column
     EXPECT_EQ (entry (17).findColour (juce::Label::backgroundColourId), juce::Colour (0xff2b291b)); // odd column
 
-    processor->selectBank (ProgramList::userBank);
+    processor->selectBank (userBankIndex);
     pumpMessages (200);
     EXPECT_EQ (list().getTitle(), "PROGRAM LIST : -USER Sounds : Your Presets");
     EXPECT_EQ (list().getTitleColour(), juce::Colour (0xff55ff00));
@@ -146,7 +147,7 @@ TEST_F (ProgramListWindow, CancellingWriteKeepsTheBankThatWasShown)
         clickCentre (bar().getButton ("WRITE"));
         pumpMessages (200);
         ASSERT_TRUE (list().isVisible());
-        ASSERT_EQ (list().getShownBank(), ProgramList::userBank);
+        ASSERT_EQ (list().getShownBank(), userBankIndex);
         window().getDialog().close (1);
 
         if (juce::String (route) == "Escape")
@@ -224,7 +225,7 @@ TEST_F (ProgramListWindow, WriteStoresTheTypedNameIntoTheClickedUserSlot)
     EXPECT_EQ (factoryBank.getLastModificationTime(), factoryBefore);
 
     // The file holds it too: a new library reads it back.
-    processor->selectBank (ProgramList::userBank);
+    processor->selectBank (userBankIndex);
     EXPECT_EQ (bankName (3), "Night Bass");
 }
 
