@@ -60,7 +60,7 @@ void setPatch (Korvane_bisAudioProcessor& processor)
 {
     for (const auto& [index, value] : korvane::bench::enginePatch (true))
     {
-        auto& p = processor.getQarnParameter (index);
+        auto& p = processor.getTableParameter (index);
         float normalised = (float) value / (float) p.getMaxValue();
 
         while (p.integerFor (normalised) < value)

@@ -28,7 +28,7 @@ struct ProcessorFixture
     {
         for (const auto& [index, value] : enginePatch (true))
         {
-            auto& p = processor.getQarnParameter (index);
+            auto& p = processor.getTableParameter (index);
             float normalised = (float) value / (float) p.getMaxValue();
 
             while (p.integerFor (normalised) < value)

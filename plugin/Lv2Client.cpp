@@ -119,12 +119,12 @@ struct Instance
     {
     }
 
-    static std::array<QarnParameter*, numParameters> parametersOf (Korvane_bisAudioProcessor& processor)
+    static std::array<TableParameter*, numParameters> parametersOf (Korvane_bisAudioProcessor& processor)
     {
-        std::array<QarnParameter*, numParameters> result {};
+        std::array<TableParameter*, numParameters> result {};
 
         for (int i = 0; i < numParameters; ++i)
-            result[(size_t) i] = &processor.getQarnParameter (i);
+            result[(size_t) i] = &processor.getTableParameter (i);
 
         return result;
     }
@@ -293,7 +293,7 @@ struct Ui
             if (std::isnan (seen) || (! std::isnan (host) && host != seen))
                 continue;
 
-            const float value = korvane::lv2::portValueOf (instance.processor.getQarnParameter (row));
+            const float value = korvane::lv2::portValueOf (instance.processor.getTableParameter (row));
 
             if (value == seen)
                 continue;

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "processor/ParameterPresentation.h"
-#include "processor/QarnParameter.h"
+#include "processor/TableParameter.h"
 
 namespace korvane::lv2
 {
@@ -65,12 +65,12 @@ namespace
     }
 }
 
-float portValueOf (const QarnParameter& parameter) noexcept
+float portValueOf (const TableParameter& parameter) noexcept
 {
     return (float) parameter.getIntValue();
 }
 
-float normalisedForPortValue (const QarnParameter& parameter, float portValue) noexcept
+float normalisedForPortValue (const TableParameter& parameter, float portValue) noexcept
 {
     if (! std::isfinite (portValue))
         return parameter.getValue();
@@ -79,7 +79,7 @@ float normalisedForPortValue (const QarnParameter& parameter, float portValue) n
     return parameter.normalisedFor ((int) std::lround (juce::jlimit (0.0f, (float) maxValue, portValue)));
 }
 
-PortFollower::PortFollower (const std::array<QarnParameter*, numParameters>& parametersIn) noexcept
+PortFollower::PortFollower (const std::array<TableParameter*, numParameters>& parametersIn) noexcept
     : parameters (parametersIn)
 {
     // Whatever the host put in the ports before the first block is its choice.

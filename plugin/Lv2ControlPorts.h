@@ -7,7 +7,7 @@
 
 #include "engine/ParameterInfo.h"
 
-class QarnParameter;
+class TableParameter;
 
 /** The parameters as LV2 input control ports, one per row of the parameter
     table, in table order after the ports JUCE's LV2 client declares. A port
@@ -17,12 +17,12 @@ namespace korvane::lv2
 {
 
 /** The value a parameter's port shows. */
-float portValueOf (const QarnParameter& parameter) noexcept;
+float portValueOf (const TableParameter& parameter) noexcept;
 
 /** The normalised value that gives the port value's integer (rounded, limited
     to the parameter's range) exactly; a value that is not a number gives the
     parameter's current value. */
-float normalisedForPortValue (const QarnParameter& parameter, float portValue) noexcept;
+float normalisedForPortValue (const TableParameter& parameter, float portValue) noexcept;
 
 /** Applies the host's port values to the parameters, each only when its port's
     value changed since the last look: the host owns the ports, but a value the
@@ -31,7 +31,7 @@ float normalisedForPortValue (const QarnParameter& parameter, float portValue) n
 class PortFollower
 {
 public:
-    explicit PortFollower (const std::array<QarnParameter*, numParameters>& parameters) noexcept;
+    explicit PortFollower (const std::array<TableParameter*, numParameters>& parameters) noexcept;
 
     void connect (int row, const float* port) noexcept;
 
@@ -51,7 +51,7 @@ public:
     float seenValue (int row) const noexcept;
 
 private:
-    std::array<QarnParameter*, numParameters> parameters;
+    std::array<TableParameter*, numParameters> parameters;
     std::array<const float*, numParameters> ports {};
     std::array<std::atomic<float>, numParameters> lastSeen;
     std::atomic_flag following = ATOMIC_FLAG_INIT;

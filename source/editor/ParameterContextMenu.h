@@ -36,7 +36,7 @@ public:
         the binding, 1 starts the learn, 1001..1006 ask first or choose a file. */
     void menuFinished (int index, int result, const MidiMapping& edited);
 
-    /** Starts learning parameter index with a new learn window, modal in the main window. */
+    /** Starts learning parameter index with a new learn window, modal in the editor's content. */
     void startMidiLearn (int index);
 
     /** Writes what the processor has learnt into the learn window's status line. */

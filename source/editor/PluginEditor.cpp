@@ -10,17 +10,17 @@ Korvane_bisAudioProcessorEditor::Korvane_bisAudioProcessorEditor (Korvane_bisAud
     setResizable (true, false);
     setWantsKeyboardFocus (false);
 
-    mainWindow = std::make_unique<korvane::MainWindow> (connection);
-    mainWindow->setTopLeftPosition (0, 0);
+    editorContent = std::make_unique<korvane::EditorContent> (connection);
+    editorContent->setTopLeftPosition (0, 0);
 
-    const auto size = korvane::MainWindow::editorBoundsFor (connection.getSetting (korvane::setting::windowSize));
+    const auto size = korvane::EditorContent::editorBoundsFor (connection.getSetting (korvane::setting::windowSize));
     setSize (size.getWidth(), size.getHeight());
-    addAndMakeVisible (*mainWindow);
+    addAndMakeVisible (*editorContent);
 }
 
 Korvane_bisAudioProcessorEditor::~Korvane_bisAudioProcessorEditor()
 {
-    mainWindow.reset();
+    editorContent.reset();
 }
 
 void Korvane_bisAudioProcessorEditor::paint (juce::Graphics& g)
@@ -30,14 +30,14 @@ void Korvane_bisAudioProcessorEditor::paint (juce::Graphics& g)
 
 void Korvane_bisAudioProcessorEditor::visibilityChanged()
 {
-    if (mainWindow != nullptr)
-        mainWindow->updatePolling();
+    if (editorContent != nullptr)
+        editorContent->updatePolling();
 }
 
 bool Korvane_bisAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
 {
-    // With nothing inside focused, the window's keys arrive here, not in the main window.
-    return mainWindow != nullptr && mainWindow->keyPressed (key);
+    // With nothing inside focused, the window's keys arrive here, not in the content component.
+    return editorContent != nullptr && editorContent->keyPressed (key);
 }
 
 namespace korvane

@@ -3,13 +3,13 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "EditorLookAndFeel.h"
-#include "MainWindow.h"
+#include "EditorContent.h"
 #include "processor/EditorConnection.h"
 
 class Korvane_bisAudioProcessor;
 
 /** The plug-in window: a black frame sized to the chosen window size, holding the
-    main window scaled to it. A host's display scale multiplies it on top. */
+    editor's content component scaled to it. A host's display scale multiplies it on top. */
 class Korvane_bisAudioProcessorEditor : public juce::AudioProcessorEditor
 {
 public:
@@ -21,12 +21,12 @@ public:
     void visibilityChanged() override;
     bool keyPressed (const juce::KeyPress& key) override;
 
-    korvane::MainWindow& getMainWindow() noexcept { return *mainWindow; }
+    korvane::EditorContent& getEditorContent() noexcept { return *editorContent; }
 
 private:
     korvane::EditorTypefaceScope typefaceScope;
     korvane::EditorConnection connection;
-    std::unique_ptr<korvane::MainWindow> mainWindow;
+    std::unique_ptr<korvane::EditorContent> editorContent;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Korvane_bisAudioProcessorEditor)
 };

@@ -52,7 +52,7 @@ SynthPanel::SynthPanel (EditorConnection& c, juce::MouseListener* menu)
     meter.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
     meter.setRange (0.0, 1.0);
     meter.setColour (juce::Slider::backgroundColourId, juce::Colour (0xff0c0c0c));
-    meter.setColour (juce::Slider::thumbColourId, LevelMeter::colourFor (0.0f));
+    meter.setColour (juce::Slider::thumbColourId, MeterBallistics::colourFor (0.0f));
     meter.setInterceptsMouseClicks (false, false);
     meter.setBounds (panelPlaces::meter);
     addAndMakeVisible (meter);
@@ -77,7 +77,7 @@ SynthPanel::~SynthPanel()
 
 void SynthPanel::createControls()
 {
-    for (const auto& row : panelControls())
+    for (const auto& row : parameterControlTable())
     {
         const int index = findParameterIndex (row.id);
         jassert (index >= 0);
@@ -246,7 +246,7 @@ void SynthPanel::feedScopeAndMeter()
     }
 
     const float value = meterLevel.push (peak);
-    const auto colour = LevelMeter::colourFor (value);
+    const auto colour = MeterBallistics::colourFor (value);
     if (meter.findColour (juce::Slider::thumbColourId) != colour)
         meter.setColour (juce::Slider::thumbColourId, colour);
     meter.setValue (value, juce::sendNotificationAsync);

@@ -10,7 +10,7 @@
 #include "FrameCadence.h"
 #include "ImageToggleButton.h"
 #include "OnScreenKeyboard.h"
-#include "LevelMeter.h"
+#include "MeterBallistics.h"
 #include "PanelLookAndFeel.h"
 #include "engine/ParameterInfo.h"
 #include "processor/EditorConnection.h"
@@ -109,7 +109,7 @@ private:
     std::unique_ptr<ImageToggleButton> sustainLamp, delayLamp;
     juce::Label lfoReadout { " " };
     juce::Slider meter { "peak" };
-    LevelMeter meterLevel;
+    MeterBallistics meterLevel;
     OnScreenKeyboard keyboard;
     Oscilloscope oscilloscope;
     std::vector<float> scopeCopy;

@@ -30,7 +30,7 @@ namespace
     }
 }
 
-const std::vector<PanelControl>& panelControls()
+const std::vector<PanelControl>& parameterControlTable()
 {
     static const std::vector<PanelControl> table {
         knob ("glide", 45.24f, row2),

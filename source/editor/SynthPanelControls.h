@@ -23,7 +23,7 @@ struct PanelControl
 
 /** Every parameter with a place on the panel (all but pitchbend), in the order the
     panel creates them. The skin generator reads it too, to print around them. */
-const std::vector<PanelControl>& panelControls();
+const std::vector<PanelControl>& parameterControlTable();
 
 /** A knob's float area as the smallest whole-pixel rectangle holding it. */
 juce::Rectangle<int> enclosingPixels (juce::Rectangle<float> area) noexcept;

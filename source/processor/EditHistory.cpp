@@ -13,7 +13,7 @@ EditHistory::Seen EditHistory::look() const
 {
     Seen now;
     for (int i = 0; i < numParameters; ++i)
-        now.values[(size_t) i] = processor.getQarnParameter (i).getValue();
+        now.values[(size_t) i] = processor.getTableParameter (i).getValue();
     now.program = processor.getLibrary().getCurrentProgram();
     now.stateRestores = processor.getStateRestoreCount();
     return now;
@@ -54,7 +54,7 @@ void EditHistory::gestureBegan (int index)
         return;
 
     followOutsideChanges();
-    gestureStart[(size_t) index] = processor.getQarnParameter (index).getValue();
+    gestureStart[(size_t) index] = processor.getTableParameter (index).getValue();
 }
 
 void EditHistory::gestureEnded (int index)
@@ -176,7 +176,7 @@ void EditHistory::setSound (const Sound& sound, int parameter)
 
     for (int i = first; i < end; ++i)
     {
-        auto& p = processor.getQarnParameter (i);
+        auto& p = processor.getTableParameter (i);
         const float value = sound[(size_t) i];
         if (p.getValue() == value)
             continue;

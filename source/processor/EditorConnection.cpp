@@ -14,12 +14,12 @@ static bool isParameter (int index) noexcept { return index >= 0 && index < numP
 
 float EditorConnection::getParameterValue (int index) const noexcept
 {
-    return isParameter (index) ? processor.getQarnParameter (index).getValue() : 0.0f;
+    return isParameter (index) ? processor.getTableParameter (index).getValue() : 0.0f;
 }
 
 float EditorConnection::getParameterDefaultValue (int index) const noexcept
 {
-    return isParameter (index) ? processor.getQarnParameter (index).getDefaultValue() : 0.0f;
+    return isParameter (index) ? processor.getTableParameter (index).getDefaultValue() : 0.0f;
 }
 
 void EditorConnection::beginParameterGesture (int index)
@@ -29,7 +29,7 @@ void EditorConnection::beginParameterGesture (int index)
 
     // Each gesture of the window is a step of the edit history.
     processor.getEditHistory().gestureBegan (index);
-    processor.getQarnParameter (index).beginChangeGesture();
+    processor.getTableParameter (index).beginChangeGesture();
 }
 
 void EditorConnection::setParameterValue (int index, float normalised)
@@ -39,7 +39,7 @@ void EditorConnection::setParameterValue (int index, float normalised)
 
     // The next block hands the value to the engine, as it does the host's: a
     // write to the engine from here sounded no different, block for block.
-    processor.getQarnParameter (index).setValueNotifyingHost (normalised);
+    processor.getTableParameter (index).setValueNotifyingHost (normalised);
 }
 
 int EditorConnection::getParameterMaximum (int index) const noexcept
@@ -52,7 +52,7 @@ void EditorConnection::endParameterGesture (int index)
     if (! isParameter (index))
         return;
 
-    processor.getQarnParameter (index).endChangeGesture();
+    processor.getTableParameter (index).endChangeGesture();
     processor.getEditHistory().gestureEnded (index);
 }
 

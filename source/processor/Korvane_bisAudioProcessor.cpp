@@ -38,7 +38,7 @@ Korvane_bisAudioProcessor::Korvane_bisAudioProcessor (EditorFactory factory)
 
     for (int i = 0; i < numParameters; ++i)
     {
-        auto* p = new QarnParameter (*this, parameterTable[i]);
+        auto* p = new TableParameter (*this, parameterTable[i]);
         addParameter (p); // host index = table index
         parameters[(size_t) i] = p;
     }

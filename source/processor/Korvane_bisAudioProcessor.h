@@ -16,7 +16,7 @@
 #include "library/UserMessages.h"
 #include "EditHistory.h"
 #include "MessageThreadCall.h"
-#include "QarnParameter.h"
+#include "TableParameter.h"
 
 /** The object the host creates: owns the parameters, the engine, the keyboard
     state shared with the on-screen keyboard and the oscilloscope copy, and turns
@@ -66,7 +66,7 @@ public:
     /** Whether the LFO rate is a division of the tempo (its texts depend on it). */
     bool isLfoSynced() const noexcept;
 
-    QarnParameter& getQarnParameter (int index) const { return *parameters[(size_t) index]; }
+    TableParameter& getTableParameter (int index) const { return *parameters[(size_t) index]; }
 
     /** The engine; replaced only by prepareToPlay with a new rate. Callers on the
         message thread hold processLock while they use it. */
@@ -244,7 +244,7 @@ private:
     void silenceFaultyBlock (juce::AudioBuffer<float>& buffer, int numSamples);
     void copyToScope (const juce::AudioBuffer<float>& buffer, int numSamples, bool silent);
 
-    std::array<QarnParameter*, korvane::numParameters> parameters {};
+    std::array<TableParameter*, korvane::numParameters> parameters {};
 
     // Touched only under processLock.
     int midiValueCache[korvane::numParameters] {};

@@ -43,7 +43,7 @@ protected:
         juce::MidiBuffer midi;
         midi.addEvent (juce::MidiMessage::controllerEvent (channel, cc, value), 0);
         processor->processBlock (buffer, midi);
-        pumpMessages (3 * MainWindow::pollIntervalMs);
+        pumpMessages (3 * EditorContent::pollIntervalMs);
     }
 
     static juce::StringArray itemTexts (const juce::PopupMenu& m)
@@ -74,7 +74,7 @@ protected:
 
 TEST_F (ParameterMenu, OnlyPopupClicksOnParameterControlsOpenItAndTheyMoveNothing)
 {
-    const auto before = processor->getQarnParameter (param::glide).getValue();
+    const auto before = processor->getTableParameter (param::glide).getValue();
 
     clickCentre (control (param::glide));
     EXPECT_FALSE (dismissMenu()) << "a left click opens no menu";
@@ -91,10 +91,10 @@ TEST_F (ParameterMenu, OnlyPopupClicksOnParameterControlsOpenItAndTheyMoveNothin
     // Ctrl is also the knobs' fine adjustment: a Ctrl-click without a drag opens the menu.
     for (int index : { param::prsneq, param::glide })
     {
-        const auto value = processor->getQarnParameter (index).getValue();
+        const auto value = processor->getTableParameter (index).getValue();
         clickCentre (control (index), juce::ModifierKeys::ctrlModifier);
         EXPECT_TRUE (dismissMenu()) << "Ctrl-click on " << parameterTable[index].id;
-        EXPECT_FLOAT_EQ (processor->getQarnParameter (index).getValue(), value);
+        EXPECT_FLOAT_EQ (processor->getTableParameter (index).getValue(), value);
     }
     host.events.clear();
 
@@ -110,7 +110,7 @@ TEST_F (ParameterMenu, OnlyPopupClicksOnParameterControlsOpenItAndTheyMoveNothin
         juce::ModifierKeys::currentModifiers = {};
     }
     EXPECT_TRUE (dismissMenu());
-    EXPECT_FLOAT_EQ (processor->getQarnParameter (param::glide).getValue(), before);
+    EXPECT_FLOAT_EQ (processor->getTableParameter (param::glide).getValue(), before);
     EXPECT_TRUE (host.events.empty());
     EXPECT_EQ (processor->midiMap.getMapping (param::glide), MidiMap::defaultMapping (param::glide));
 
@@ -285,7 +285,7 @@ TEST_F (ParameterMenu, LearnShowsWhatArrivesAndDoneKeepsAbortAndEscapeRestore)
     EXPECT_EQ (processor->midiMap.getLearnTarget(), param::glide);
 
     // The binding glide had before was not received.
-    pumpMessages (3 * MainWindow::pollIntervalMs);
+    pumpMessages (3 * EditorContent::pollIntervalMs);
     EXPECT_EQ (first->getStatusLabel().getText(), "Waiting...");
 
     sendController (20, 3);
@@ -305,7 +305,7 @@ TEST_F (ParameterMenu, LearnShowsWhatArrivesAndDoneKeepsAbortAndEscapeRestore)
     const auto resting = glide.getValue();
     sendController (20, 3, 100);
     EXPECT_NE (glide.getValue(), resting);
-    EXPECT_FLOAT_EQ ((float) glide.getValue(), processor->getQarnParameter (param::glide).getValue());
+    EXPECT_FLOAT_EQ ((float) glide.getValue(), processor->getTableParameter (param::glide).getValue());
 
     // A new learn replaces the window; Abort restores.
     menu().menuFinished (param::glide, ParameterContextMenu::startLearn, {});

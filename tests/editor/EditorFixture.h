@@ -97,7 +97,7 @@ protected:
         }
     }
 
-    korvane::MainWindow& window() { return editor->getMainWindow(); }
+    korvane::EditorContent& window() { return editor->getEditorContent(); }
     juce::ComponentPeer& peer() { return *editor->getPeer(); }
 
     /** A point of c (its own coordinates) in the window peer's coordinates. */

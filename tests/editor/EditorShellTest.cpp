@@ -58,20 +58,20 @@ TEST_F (EditorShell, PollMovesControlsToParameterValuesWithoutNotifyingTheHost)
     ASSERT_NE (toggle, nullptr);
 
     // Automation from the host side (not from the window).
-    processor->getQarnParameter (param::filterfreq).setValue (0.25f);
-    processor->getQarnParameter (param::filtersmooth).setValue (1.0f);
-    processor->getQarnParameter (param::sustain1).setValue (0.0f);
+    processor->getTableParameter (param::filterfreq).setValue (0.25f);
+    processor->getTableParameter (param::filtersmooth).setValue (1.0f);
+    processor->getTableParameter (param::sustain1).setValue (0.0f);
     host.events.clear();
 
-    pumpMessages (3 * MainWindow::pollIntervalMs);
+    pumpMessages (3 * EditorContent::pollIntervalMs);
 
     EXPECT_FLOAT_EQ ((float) knob->getValue(), 0.25f);
     EXPECT_TRUE (toggle->getToggleState());
     EXPECT_EQ (panel.getLamp (0).getCurrentFrame(), 1); // sustain at 0 lights its repeat lamp
     EXPECT_TRUE (host.events.empty()) << "the poll fed a change back to the host";
 
-    processor->getQarnParameter (param::sustain1).setValue (1.0f / 127.0f);
-    pumpMessages (3 * MainWindow::pollIntervalMs);
+    processor->getTableParameter (param::sustain1).setValue (1.0f / 127.0f);
+    pumpMessages (3 * EditorContent::pollIntervalMs);
     EXPECT_EQ (panel.getLamp (0).getCurrentFrame(), 0);
     EXPECT_TRUE (host.events.empty());
 }
@@ -84,14 +84,14 @@ TEST_F (EditorShell, PollAndFeedStopWhileTheWindowIsHidden)
     ASSERT_NE (knob, nullptr);
 
     editor->setVisible (false);
-    processor->getQarnParameter (param::volume).setValue (0.75f);
-    pumpMessages (3 * MainWindow::pollIntervalMs);
+    processor->getTableParameter (param::volume).setValue (0.75f);
+    pumpMessages (3 * EditorContent::pollIntervalMs);
     EXPECT_NE ((float) knob->getValue(), 0.75f);
     EXPECT_FALSE (window().isPolling());
     EXPECT_FALSE (panel.isFeeding());
 
     editor->setVisible (true);
-    pumpMessages (3 * MainWindow::pollIntervalMs);
+    pumpMessages (3 * EditorContent::pollIntervalMs);
     EXPECT_FLOAT_EQ ((float) knob->getValue(), 0.75f);
     EXPECT_TRUE (window().isPolling());
 }
@@ -109,7 +109,7 @@ TEST_F (EditorShell, TheScopeFeedRestsWhileNothingPlaysAndWakesForSound)
     juce::MidiBuffer midi;
     for (int block = 0; block < 8; ++block)
         processor->processBlock (buffer, midi);
-    pumpMessages (3 * MainWindow::pollIntervalMs);
+    pumpMessages (3 * EditorContent::pollIntervalMs);
     EXPECT_TRUE (panel.isFeeding());
     EXPECT_GT (panel.getMeterValue(), 0.0);
 }

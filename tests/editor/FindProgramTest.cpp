@@ -15,7 +15,7 @@ protected:
     {
         std::vector<float> values;
         for (int i = 0; i < korvane::numParameters; ++i)
-            values.push_back (processor->getQarnParameter (i).getValue());
+            values.push_back (processor->getTableParameter (i).getValue());
         return values;
     }
 

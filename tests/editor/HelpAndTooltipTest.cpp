@@ -63,15 +63,15 @@ TEST_F (Tooltips, FollowTheMouseOnlyWhileItIsOverTheWindow)
     const auto inside = inPeer (window(), { 300.0f, 300.0f });
 
     mouseEvent (inside, {}, nextTime (10));
-    pumpMessages (3 * MainWindow::pollIntervalMs);
+    pumpMessages (3 * EditorContent::pollIntervalMs);
     EXPECT_TRUE (tips.isWatching());
 
     mouseEvent ({ -50.0f, -50.0f }, {}, nextTime (10)); // outside the window
-    pumpMessages (3 * MainWindow::pollIntervalMs);
+    pumpMessages (3 * EditorContent::pollIntervalMs);
     EXPECT_FALSE (tips.isWatching());
 
     mouseEvent (inside, {}, nextTime (10));
-    pumpMessages (3 * MainWindow::pollIntervalMs);
+    pumpMessages (3 * EditorContent::pollIntervalMs);
     EXPECT_TRUE (tips.isWatching());
     editor->setVisible (false);
     pumpMessages (20);

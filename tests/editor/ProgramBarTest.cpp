@@ -65,7 +65,7 @@ TEST_F (ProgramBarWindow, StepsThroughProgramsAndStopsAtBothEnds)
 TEST_F (ProgramBarWindow, ATypedNameOnlyChangesTheDisplayUntilStored)
 {
     processor->setCurrentProgram (3);
-    pumpMessages (3 * MainWindow::pollIntervalMs);
+    pumpMessages (3 * EditorContent::pollIntervalMs);
     const auto stored = processor->getProgramName (3);
 
     auto& name = bar().getProgramNameLabel();
@@ -98,7 +98,7 @@ TEST_F (ProgramBarWindow, TheZoomButtonsAreSeeThroughAndTakeClicksOverTheirWhole
     processor->changeSetting (setting::windowSize, 0); // "Smaller", where the control is smallest
     openEditor();
     pumpMessages (100);
-    ASSERT_EQ (editor->getWidth(), MainWindow::editorBoundsFor (0).getWidth());
+    ASSERT_EQ (editor->getWidth(), EditorContent::editorBoundsFor (0).getWidth());
 
     auto& zoom = bar().getSizeSlider();
     int buttons = 0;
@@ -117,7 +117,7 @@ TEST_F (ProgramBarWindow, TheZoomButtonsAreSeeThroughAndTakeClicksOverTheirWhole
         click (bar(), { c.x, 38.0f });
         pumpMessages (50);
         EXPECT_EQ (processor->globalSettings[setting::windowSize].load(), c.size) << c.x;
-        EXPECT_EQ (editor->getWidth(), MainWindow::editorBoundsFor (c.size).getWidth());
+        EXPECT_EQ (editor->getWidth(), EditorContent::editorBoundsFor (c.size).getWidth());
     }
 
     // The settings panel shows the size in force.
@@ -134,7 +134,7 @@ TEST_F (ProgramBarWindow, AHostStateRestoreShowsUpWithinTwoHundredMilliseconds)
     juce::MemoryBlock state;
     processor->getStateInformation (state);
     processor->setCurrentProgram (2);
-    pumpMessages (3 * MainWindow::pollIntervalMs);
+    pumpMessages (3 * EditorContent::pollIntervalMs);
     ASSERT_EQ (bar().getProgramNumberLabel().getText(), "2");
 
     processor->setStateInformation (state.getData(), (int) state.getSize());

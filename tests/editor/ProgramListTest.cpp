@@ -108,7 +108,7 @@ TEST_F (ProgramListWindow, OnlyTheCurrentSlotIsHighlightedAndEveryEntryTellsItsF
 
 TEST_F (ProgramListWindow, TheWriteNoticeShowsInFrontAndASlotClickStoresThereAtOnce)
 {
-    pumpMessages (3 * MainWindow::pollIntervalMs);
+    pumpMessages (3 * EditorContent::pollIntervalMs);
     const int hostProgramChanges = host.programChanges;
     const auto name = bar().getProgramNameText();
 

@@ -2,7 +2,7 @@
 
 #include "editor/HelpTexts.h"
 #include "editor/ImageRotaryKnob.h"
-#include "editor/LevelMeter.h"
+#include "editor/MeterBallistics.h"
 #include "editor/SynthPanelControls.h"
 #include "library/GlobalSettings.h"
 #include "processor/LfoRateText.h"
@@ -55,7 +55,7 @@ TEST (PanelLayout, EveryParameterButPitchBendHasExactlyOneControl)
     for (const auto& parameter : parameterTable)
     {
         int rows = 0;
-        for (const auto& row : panelControls())
+        for (const auto& row : parameterControlTable())
             rows += juce::String (row.id) == parameter.id ? 1 : 0;
         EXPECT_EQ (rows, juce::String (parameter.name) == "PB Range" ? 0 : 1) << parameter.id;
     }
@@ -63,7 +63,7 @@ TEST (PanelLayout, EveryParameterButPitchBendHasExactlyOneControl)
 
 TEST_F (SynthPanelWindow, EveryParameterButPitchBendHasItsControlAtItsPlace)
 {
-    for (const auto& row : panelControls())
+    for (const auto& row : parameterControlTable())
     {
         SCOPED_TRACE (row.id);
         auto* control = panel().findChildWithID (row.id);
@@ -75,7 +75,7 @@ TEST_F (SynthPanelWindow, EveryParameterButPitchBendHasItsControlAtItsPlace)
         EXPECT_EQ (dynamic_cast<juce::SettableTooltipClient*> (control)->getTooltip(), getHelpText (row.id));
     }
 
-    EXPECT_EQ (panelControls().size(), (size_t) numParameters - 1);
+    EXPECT_EQ (parameterControlTable().size(), (size_t) numParameters - 1);
     EXPECT_EQ (panel().getControl (param::pitchbend), nullptr);
     EXPECT_EQ (panel().getControl (param::volume)->getBounds(), juce::Rectangle<int> (977, 247, 39, 39));
     EXPECT_EQ (panel().getControl (param::quality)->getBounds(), juce::Rectangle<int> (753, 83, 57, 39));
@@ -84,31 +84,31 @@ TEST_F (SynthPanelWindow, EveryParameterButPitchBendHasItsControlAtItsPlace)
 TEST_F (SynthPanelWindow, DraggingAKnobIsAGestureThatReachesTheHostAndTheEngine)
 {
     auto& cutoff = slider (param::filterfreq);
-    const float before = processor->getQarnParameter (param::filterfreq).getValue();
+    const float before = processor->getTableParameter (param::filterfreq).getValue();
 
     drag (cutoff, { 19.0f, 19.0f }, { 0.0f, -40.0f });
 
-    const float after = processor->getQarnParameter (param::filterfreq).getValue();
+    const float after = processor->getTableParameter (param::filterfreq).getValue();
     EXPECT_GT (after, before);
     EXPECT_FLOAT_EQ ((float) cutoff.getValue(), after);
     expectOneGesture (param::filterfreq);
-    EXPECT_EQ (engineValue (param::filterfreq), processor->getQarnParameter (param::filterfreq).getIntValue());
+    EXPECT_EQ (engineValue (param::filterfreq), processor->getTableParameter (param::filterfreq).getIntValue());
 }
 
 TEST_F (SynthPanelWindow, SwitchKnobsAndTogglesSendEachClickAsAGesture)
 {
     auto& wave = slider (param::waveform1); // init: 1 of 0..2
     clickCentre (wave);
-    EXPECT_FLOAT_EQ (processor->getQarnParameter (param::waveform1).getValue(), 1.0f);
+    EXPECT_FLOAT_EQ (processor->getTableParameter (param::waveform1).getValue(), 1.0f);
     clickCentre (wave);
-    EXPECT_FLOAT_EQ (processor->getQarnParameter (param::waveform1).getValue(), 0.0f);
+    EXPECT_FLOAT_EQ (processor->getTableParameter (param::waveform1).getValue(), 0.0f);
     EXPECT_EQ (engineValue (param::waveform1), 0);
 
     host.events.clear();
     auto* smooth = panel().getControl (param::filtersmooth);
-    const bool wasOn = processor->getQarnParameter (param::filtersmooth).getValue() > 0.0f;
+    const bool wasOn = processor->getTableParameter (param::filtersmooth).getValue() > 0.0f;
     clickCentre (*smooth);
-    EXPECT_EQ (processor->getQarnParameter (param::filtersmooth).getValue() > 0.0f, ! wasOn);
+    EXPECT_EQ (processor->getTableParameter (param::filtersmooth).getValue() > 0.0f, ! wasOn);
     expectOneGesture (param::filtersmooth);
 }
 
@@ -133,7 +133,7 @@ TEST_F (SynthPanelWindow, DoubleClickResetsToTheDefaultExceptTheLfoRate)
         pumpMessages (30);
 
         const float expected = c.resets ? (float) parameterTable[c.index].defaultValue / (float) parameterTable[c.index].maxValue : 0.9f;
-        EXPECT_NEAR (processor->getQarnParameter (c.index).getValue(), expected, 1.0e-6f);
+        EXPECT_NEAR (processor->getTableParameter (c.index).getValue(), expected, 1.0e-6f);
     }
 
     EXPECT_FALSE (slider (param::lforate).isDoubleClickReturnEnabled());
@@ -152,14 +152,14 @@ TEST_F (SynthPanelWindow, RepeatLampsFollowTheirKnobsAndSetThemWhenClicked)
     clickCentre (lamp);
     pumpMessages (20);
     EXPECT_FLOAT_EQ ((float) sustain.getValue(), 0.5f);
-    EXPECT_FLOAT_EQ (processor->getQarnParameter (param::sustain1).getValue(), 0.5f);
+    EXPECT_FLOAT_EQ (processor->getTableParameter (param::sustain1).getValue(), 0.5f);
     EXPECT_EQ (lamp.getCurrentFrame(), 0);
 
     auto& delayLamp = panel().getLamp (1);
     slider (param::delay2).setValue (0.3, juce::sendNotificationSync);
     clickCentre (delayLamp); // dark lamp: lights it and puts the delay at 0
     pumpMessages (20);
-    EXPECT_FLOAT_EQ (processor->getQarnParameter (param::delay2).getValue(), 0.0f);
+    EXPECT_FLOAT_EQ (processor->getTableParameter (param::delay2).getValue(), 0.0f);
     EXPECT_EQ (delayLamp.getCurrentFrame(), 1);
 }
 
@@ -207,11 +207,11 @@ TEST_F (SynthPanelWindow, PanelRulesHoldForValuesFromProgramsAndFromTheHost)
     {
         for (auto [index, value] : { std::pair<int, float> { param::glide, s.glide }, { param::sustain1, s.sustain },
                                      { param::delay2, s.delay }, { param::lforate, s.rate }, { param::synclfo, s.sync } })
-            processor->getQarnParameter (index).setValueNotifyingHost (value);
+            processor->getTableParameter (index).setValueNotifyingHost (value);
     };
     const auto expectRulesOf = [this] (const Sound& s)
     {
-        pumpMessages (3 * MainWindow::pollIntervalMs);
+        pumpMessages (3 * EditorContent::pollIntervalMs);
         EXPECT_EQ (panel().getControl (param::maxvoices)->isEnabled(), s.glide == 0.0f);
         EXPECT_EQ (panel().getLamp (0).getCurrentFrame(), s.sustain < 1.0f / 127.0f ? 1 : 0);
         EXPECT_EQ (panel().getLamp (1).getCurrentFrame(), s.delay < 1.0f / 127.0f ? 1 : 0);
@@ -276,7 +276,7 @@ TEST_F (SynthPanelWindow, KeysLetGoWhenTheProcessorReleasesAllNotes)
     state.noteOn (1, 60, 0.8f);
     ASSERT_TRUE (keyboard.isKeyDown (60));
     processor->changeSetting (setting::midiChannel, 5); // the notes of the old channel are released
-    pumpMessages (3 * MainWindow::pollIntervalMs);
+    pumpMessages (3 * EditorContent::pollIntervalMs);
     EXPECT_FALSE (keyboard.isKeyDown (60));
 
     // Controller 120 in a block, on the new channel.
@@ -286,20 +286,20 @@ TEST_F (SynthPanelWindow, KeysLetGoWhenTheProcessorReleasesAllNotes)
     juce::MidiBuffer midi;
     midi.addEvent (juce::MidiMessage::controllerEvent (5, 120, 0), 0);
     processor->processBlock (buffer, midi);
-    pumpMessages (3 * MainWindow::pollIntervalMs);
+    pumpMessages (3 * EditorContent::pollIntervalMs);
     EXPECT_FALSE (keyboard.isKeyDown (64));
 }
 
-TEST (LevelMeter, RisesAtOnceFallsWithItsReleaseAndTurnsOrange)
+TEST (MeterBallistics, RisesAtOnceFallsWithItsReleaseAndTurnsOrange)
 {
-    LevelMeter meter;
-    EXPECT_EQ (LevelMeter::colourFor (0.0f), juce::Colour (0xffffff06));
-    EXPECT_EQ (LevelMeter::colourFor (1.0f), juce::Colour (0xffff8006));
+    MeterBallistics meter;
+    EXPECT_EQ (MeterBallistics::colourFor (0.0f), juce::Colour (0xffffff06));
+    EXPECT_EQ (MeterBallistics::colourFor (1.0f), juce::Colour (0xffff8006));
 
     EXPECT_NEAR (meter.push (0.5f), std::sqrt (0.5f) * 1.4f, 1.0e-5f); // the 2 ms attack is instant at 60 ms ticks
     EXPECT_FLOAT_EQ (meter.push (1.0f), 1.0f);                          // clamped
 
-    const float release = std::exp (-2.0f * juce::MathConstants<float>::pi * 1000.0f / (LevelMeter::tickRate * 1400.0f));
+    const float release = std::exp (-2.0f * juce::MathConstants<float>::pi * 1000.0f / (MeterBallistics::tickRate * 1400.0f));
     EXPECT_NEAR (release, 0.76393f, 1.0e-4f);
     EXPECT_NEAR (meter.push (0.0f), std::sqrt (release) * 1.4f > 1.0f ? 1.0f : std::sqrt (release) * 1.4f, 1.0e-5f);
 

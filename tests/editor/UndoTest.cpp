@@ -27,7 +27,7 @@ protected:
     }
 
     ProgramBar& bar() { return *window().getProgramBar(); }
-    float valueOf (int index) { return processor->getQarnParameter (index).getValue(); }
+    float valueOf (int index) { return processor->getTableParameter (index).getValue(); }
 
     juce::Slider& knob (int index)
     {
@@ -119,7 +119,7 @@ TEST_F (UndoWindow, AResetAndASwitchClickAreOneStepEach)
     const float turned = valueOf (param::attack1);
     auto& attack = knob (param::attack1);
     click (attack, attack.getLocalBounds().getCentre().toFloat(), juce::ModifierKeys::altModifier);
-    ASSERT_EQ (valueOf (param::attack1), processor->getQarnParameter (param::attack1).getDefaultValue());
+    ASSERT_EQ (valueOf (param::attack1), processor->getTableParameter (param::attack1).getDefaultValue());
 
     const float smoothBefore = valueOf (param::filtersmooth);
     clickCentre (*window().getSynthPanel()->getControl (param::filtersmooth));
@@ -127,7 +127,7 @@ TEST_F (UndoWindow, AResetAndASwitchClickAreOneStepEach)
 
     undoKey();
     EXPECT_EQ (valueOf (param::filtersmooth), smoothBefore);
-    EXPECT_EQ (valueOf (param::attack1), processor->getQarnParameter (param::attack1).getDefaultValue());
+    EXPECT_EQ (valueOf (param::attack1), processor->getTableParameter (param::attack1).getDefaultValue());
     undoKey();
     EXPECT_EQ (valueOf (param::attack1), turned);
     undoKey();
@@ -172,7 +172,7 @@ TEST_F (UndoWindow, AProgramLoadedOverAnEditIsUndoneToTheEditAndTheNameShown)
     EXPECT_FLOAT_EQ ((float) knob (param::filterrez).getValue(), edited[(size_t) param::filterrez]);
 
     // The poll leaves what the undo showed alone.
-    pumpMessages (3 * MainWindow::pollIntervalMs);
+    pumpMessages (3 * EditorContent::pollIntervalMs);
     EXPECT_EQ (bar().getProgramNameLabel().getText(), "My Edit");
 
     redoKey();
@@ -225,13 +225,13 @@ TEST_F (UndoWindow, HostAutomationIsNeitherUndoneNorRedone)
 {
     const float cutoffBefore = turnUp (param::filterfreq);
 
-    auto& volume = processor->getQarnParameter (param::volume);
+    auto& volume = processor->getTableParameter (param::volume);
     const auto automate = [&] (float v)
     {
         volume.beginChangeGesture();
         volume.setValueNotifyingHost (v);
         volume.endChangeGesture();
-        pumpMessages (3 * MainWindow::pollIntervalMs);
+        pumpMessages (3 * EditorContent::pollIntervalMs);
     };
 
     automate (0.25f);

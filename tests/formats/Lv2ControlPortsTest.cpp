@@ -28,12 +28,12 @@ using korvane::numParameters;
 using korvane::parameterTable;
 namespace param = korvane::param;
 
-std::array<QarnParameter*, numParameters> parametersOf (Korvane_bisAudioProcessor& processor)
+std::array<TableParameter*, numParameters> parametersOf (Korvane_bisAudioProcessor& processor)
 {
-    std::array<QarnParameter*, numParameters> result {};
+    std::array<TableParameter*, numParameters> result {};
 
     for (int i = 0; i < numParameters; ++i)
-        result[(size_t) i] = &processor.getQarnParameter (i);
+        result[(size_t) i] = &processor.getTableParameter (i);
 
     return result;
 }
@@ -111,7 +111,7 @@ TEST (Lv2ControlPorts, PortValuesGiveEachIntegerExactly)
 
     for (int row = 0; row < numParameters; ++row)
     {
-        auto& p = processor.getQarnParameter (row);
+        auto& p = processor.getTableParameter (row);
         const int maxValue = parameterTable[row].maxValue;
 
         for (int v = 0; v <= maxValue; ++v)
@@ -151,8 +151,8 @@ TEST (Lv2ControlPorts, PortsApplyOnlyWhenTheyChange)
         follower.connect (row, &ports[(size_t) row]);
     }
 
-    auto& volume = processor.getQarnParameter (param::volume);
-    auto& filter = processor.getQarnParameter (param::filterfreq);
+    auto& volume = processor.getTableParameter (param::volume);
+    auto& filter = processor.getTableParameter (param::filterfreq);
 
     ports[param::volume] = 100.0f;
     follower.follow();
@@ -275,7 +275,7 @@ TEST_F (Lv2Host, EveryValueShowsAndReadsBackAsTheHostShowsIt)
     {
         auto* hosted = hostParameter (*plugin, row);
         ASSERT_NE (hosted, nullptr) << parameterTable[row].id;
-        auto& p = reference.getQarnParameter (row);
+        auto& p = reference.getTableParameter (row);
         const int maxValue = parameterTable[row].maxValue;
         const bool labelled = ! hosted->getAllValueStrings().isEmpty();
 
@@ -311,7 +311,7 @@ TEST_F (Lv2Host, HostReadsTheRealValuesOfANewInstance)
     Korvane_bisAudioProcessor fresh;
 
     for (int row = 0; row < numParameters; ++row)
-        EXPECT_EQ (hostValue (*plugin, row), fresh.getQarnParameter (row).getIntValue()) << parameterTable[row].id;
+        EXPECT_EQ (hostValue (*plugin, row), fresh.getTableParameter (row).getIntValue()) << parameterTable[row].id;
 }
 
 // A value the host sets reaches the sound; the plug-in's own program change is
@@ -395,7 +395,7 @@ TEST_F (Lv2Host, OpenEditorTellsTheHostOfAProgramChange)
 
     Korvane_bisAudioProcessor expected;
     expected.setCurrentProgram (electricPiano.getProgramChangeNumber());
-    ASSERT_NE (expected.getQarnParameter (param::volume).getIntValue(), parameterTable[param::volume].defaultValue);
+    ASSERT_NE (expected.getTableParameter (param::volume).getIntValue(), parameterTable[param::volume].defaultValue);
 
     render (*plugin, 4, { { 1, electricPiano } });
 
@@ -406,7 +406,7 @@ TEST_F (Lv2Host, OpenEditorTellsTheHostOfAProgramChange)
     }
 
     for (int row = 0; row < numParameters; ++row)
-        EXPECT_EQ (hostValue (*plugin, row), expected.getQarnParameter (row).getIntValue()) << parameterTable[row].id;
+        EXPECT_EQ (hostValue (*plugin, row), expected.getTableParameter (row).getIntValue()) << parameterTable[row].id;
 
     setHostValue (*plugin, param::volume, 50);
 

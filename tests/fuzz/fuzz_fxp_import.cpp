@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 
     for (int i = 0; i < korvane::numParameters; ++i)
     {
-        check (p.getQarnParameter (i).getIntValue() == record->entries[i].getMidiValue());
+        check (p.getTableParameter (i).getIntValue() == record->entries[i].getMidiValue());
         check (p.getEngine().getLastAppliedValue (i) == record->entries[i].getMidiValue());
     }
 

@@ -45,7 +45,7 @@ struct Snapshot
     {
         for (int i = 0; i < korvane::numParameters; ++i)
         {
-            normalised[i] = p.getQarnParameter (i).getValue();
+            normalised[i] = p.getTableParameter (i).getValue();
             engine[i] = p.getEngine().getLastAppliedValue (i);
         }
     }

@@ -130,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     check (back->tuning.value_or (korvane::TuningFiles {}) == tuning);
 
     for (int i = 0; i < korvane::numParameters; ++i)
-        check (back->values[(size_t) i] == p.getQarnParameter (i).getIntValue());
+        check (back->values[(size_t) i] == p.getTableParameter (i).getIntValue());
 
     return 0;
 }

@@ -57,7 +57,7 @@ TEST (ValueTextHost, EveryWholeValueComesBackThroughTheController)
     for (const bool synced : { false, true })
     {
         params[param::synclfo]->setValueNotifyingHost (synced ? 1.0f : 0.0f);
-        reference.getQarnParameter (param::synclfo).setValue (synced ? 1.0f : 0.0f);
+        reference.getTableParameter (param::synclfo).setValue (synced ? 1.0f : 0.0f);
         runSilently (*plugin, 2);
 
         for (int i = 0; i < numParameters; ++i)
@@ -65,7 +65,7 @@ TEST (ValueTextHost, EveryWholeValueComesBackThroughTheController)
             if (synced && i != param::lforate)
                 continue;
 
-            const auto& expected = reference.getQarnParameter (i);
+            const auto& expected = reference.getTableParameter (i);
             const int maxValue = parameterTable[i].maxValue;
 
             for (int v = 0; v <= maxValue; ++v)

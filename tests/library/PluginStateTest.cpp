@@ -115,7 +115,7 @@ TEST_F (PluginState, RoundTripBetweenTwoInstances)
     for (int i = 0; i < numParameters; ++i)
     {
         EXPECT_EQ (intValue (*b, i), intValue (*a, i)) << parameterTable[i].id;
-        EXPECT_EQ (b->getQarnParameter (i).getValue(), a->getQarnParameter (i).getValue()) << parameterTable[i].id;
+        EXPECT_EQ (b->getTableParameter (i).getValue(), a->getTableParameter (i).getValue()) << parameterTable[i].id;
     }
 
     const auto soundA = renderNote (*a);

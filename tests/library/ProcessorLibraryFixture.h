@@ -22,12 +22,12 @@ protected:
 
     static int intValue (const Korvane_bisAudioProcessor& p, int index)
     {
-        return p.getQarnParameter (index).getIntValue();
+        return p.getTableParameter (index).getIntValue();
     }
 
     static void setInt (Korvane_bisAudioProcessor& p, int index, int value)
     {
-        auto& param = p.getQarnParameter (index);
+        auto& param = p.getTableParameter (index);
         param.setValue ((float) value / (float) param.getMaxValue());
     }
 
@@ -68,7 +68,7 @@ protected:
                 continue;
 
             const auto& row = parameterTable[i];
-            EXPECT_EQ (p.getQarnParameter (i).getValue(), (float) row.defaultValue / (float) row.maxValue) << row.id;
+            EXPECT_EQ (p.getTableParameter (i).getValue(), (float) row.defaultValue / (float) row.maxValue) << row.id;
             EXPECT_EQ (p.getEngine().getLastAppliedValue (i), row.defaultValue) << row.id << " in the engine";
         }
     }

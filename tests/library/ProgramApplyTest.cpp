@@ -97,7 +97,7 @@ TEST_F (ProgramApply, OutOfRangeValuesStayOutOfTheEngine)
         wild.entries[c.parameter].setMidiValue (c.value);
         p->applyProgram (wild);
 
-        auto& param = p->getQarnParameter (c.parameter);
+        auto& param = p->getTableParameter (c.parameter);
         EXPECT_EQ (param.getValue(), (float) c.value / (float) param.getMaxValue()) << c.value;
         EXPECT_EQ (p->getEngine().getLastAppliedValue (c.parameter), 30) << c.value;
 

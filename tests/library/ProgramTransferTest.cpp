@@ -25,7 +25,7 @@ struct SoundSnapshot
     {
         for (int i = 0; i < numParameters; ++i)
         {
-            normalised[(size_t) i] = p.getQarnParameter (i).getValue();
+            normalised[(size_t) i] = p.getTableParameter (i).getValue();
             engine[(size_t) i] = p.getEngine().getLastAppliedValue (i);
         }
     }
@@ -72,7 +72,7 @@ protected:
     /** Turns a knob as the editor does and lets a block hand it to the engine. */
     void turnKnob (int index, int value)
     {
-        auto& param = processor->getQarnParameter (index);
+        auto& param = processor->getTableParameter (index);
         param.setValueNotifyingHost ((float) value / (float) param.getMaxValue());
         juce::AudioBuffer<float> buffer (2, 64);
         juce::MidiBuffer midi;

@@ -220,7 +220,7 @@ TEST (BlockProcessing, SustainPedalSurvivesANewEngine)
 TEST (BlockProcessing, NewEngineReceivesTheCurrentParameters)
 {
     ProcessorHarness h;
-    auto& glide = h.processor->getQarnParameter (korvane::param::glide);
+    auto& glide = h.processor->getTableParameter (korvane::param::glide);
     glide.setValue (40.0f / 127.0f);
     h.process (64);
     EXPECT_EQ (h.processor->getEngine().getActiveVoiceCount(), 1);

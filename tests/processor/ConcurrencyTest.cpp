@@ -73,7 +73,7 @@ TEST (Concurrency, MessageThreadWorkWhileTheAudioThreadRenders)
 
         for (int round = 0; round < 200; ++round)
         {
-            auto& p = processor->getQarnParameter (round % korvane::numParameters);
+            auto& p = processor->getTableParameter (round % korvane::numParameters);
             p.setValueNotifyingHost ((float) ((round * 7) % 11) / 10.0f);
 
             processor->keyboardState.noteOn (1, 60 + round % 12, 0.8f);

@@ -31,7 +31,7 @@ protected:
 
     Korvane_bisAudioProcessor& processor() { return *harness.processor; }
     EditHistory& history() { return connection.getEditHistory(); }
-    float valueOf (int index) { return processor().getQarnParameter (index).getValue(); }
+    float valueOf (int index) { return processor().getTableParameter (index).getValue(); }
 
     /** A drag of the window's control of index through the given values. */
     void drag (int index, std::initializer_list<float> values)
@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P (
     ::testing::Values (
         OutsideChange { "host automation", [] (Korvane_bisAudioProcessor& p, ProcessorHarness&)
                         {
-                            auto& volume = p.getQarnParameter (param::volume);
+                            auto& volume = p.getTableParameter (param::volume);
                             volume.beginChangeGesture();
                             volume.setValueNotifyingHost (0.125f);
                             volume.endChangeGesture();
@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P (
 
 TEST_F (EditHistoryTest, AnOutsideChangeAloneIsNoStep)
 {
-    processor().getQarnParameter (param::volume).setValueNotifyingHost (0.125f);
+    processor().getTableParameter (param::volume).setValueNotifyingHost (0.125f);
     processor().setCurrentProgram (4);
 
     EXPECT_FALSE (history().canUndo());

@@ -14,7 +14,7 @@ namespace
 
 void setParameter (Korvane_bisAudioProcessor& p, int index, int value)
 {
-    auto& parameter = p.getQarnParameter (index);
+    auto& parameter = p.getTableParameter (index);
     parameter.setValue ((float) value / (float) parameter.getMaxValue());
 }
 

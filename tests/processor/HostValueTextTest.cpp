@@ -18,7 +18,7 @@ namespace param = korvane::param;
 class HostValueText : public ::testing::Test
 {
 protected:
-    QarnParameter& parameter (int index) { return processor.getQarnParameter (index); }
+    TableParameter& parameter (int index) { return processor.getTableParameter (index); }
 
     void setLfoSynced (bool synced) { parameter (param::synclfo).setValue (synced ? 1.0f : 0.0f); }
 

@@ -41,7 +41,7 @@ protected:
         send (juce::MidiMessage::controllerEvent (channel, controller, value));
     }
 
-    float valueOf (int index) { return processor().getQarnParameter (index).getValue(); }
+    float valueOf (int index) { return processor().getTableParameter (index).getValue(); }
 
     std::vector<float> allValues()
     {
@@ -87,7 +87,7 @@ TEST_F (MidiMapProcessing, MappedValuesReachTheEngineScaledToTheParameter)
     for (const auto& c : { Case { 127, 16, 0 }, Case { 64, 8, 75 }, Case { 0, 0, 127 } })
     {
         sendController (1, 10, c.value);
-        EXPECT_EQ (processor().getQarnParameter (param::maxvoices).getIntValue(), c.voices) << c.value;
+        EXPECT_EQ (processor().getTableParameter (param::maxvoices).getIntValue(), c.voices) << c.value;
         EXPECT_EQ (processor().getEngine().getLastAppliedValue (param::maxvoices), c.voices) << c.value;
         EXPECT_EQ (processor().getEngine().getLastAppliedValue (param::filterfreq), c.frequency) << c.value;
     }

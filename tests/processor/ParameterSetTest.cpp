@@ -44,7 +44,7 @@ TEST_F (ParameterSet, EveryIntegerSurvivesTheNormalisedRoundTrip)
 {
     for (int i = 0; i < numParameters; ++i)
     {
-        auto& p = processor.getQarnParameter (i);
+        auto& p = processor.getTableParameter (i);
 
         for (int v = 0; v <= p.getMaxValue(); ++v)
         {
@@ -57,19 +57,19 @@ TEST_F (ParameterSet, EveryIntegerSurvivesTheNormalisedRoundTrip)
 
 TEST_F (ParameterSet, StartsAtTheRowDefaults)
 {
-    EXPECT_FLOAT_EQ (processor.getQarnParameter (0).getValue(), 64.0f / 127.0f);
-    EXPECT_EQ (processor.getQarnParameter (0).getIntValue(), 64);
-    EXPECT_FLOAT_EQ (processor.getQarnParameter (27).getValue(), 2.0f / 16.0f);
-    EXPECT_EQ (processor.getQarnParameter (27).getIntValue(), 2);
+    EXPECT_FLOAT_EQ (processor.getTableParameter (0).getValue(), 64.0f / 127.0f);
+    EXPECT_EQ (processor.getTableParameter (0).getIntValue(), 64);
+    EXPECT_FLOAT_EQ (processor.getTableParameter (27).getValue(), 2.0f / 16.0f);
+    EXPECT_EQ (processor.getTableParameter (27).getIntValue(), 2);
 
     // Hosts are told the same defaults, so resetting a parameter restores them.
     for (int i = 0; i < korvane::numParameters; ++i)
-        EXPECT_EQ (processor.getQarnParameter (i).getDefaultValue(), processor.getQarnParameter (i).getValue()) << i;
+        EXPECT_EQ (processor.getTableParameter (i).getDefaultValue(), processor.getTableParameter (i).getValue()) << i;
 }
 
 TEST_F (ParameterSet, IntegerValueTruncatesAndKeepsOutOfRangeValues)
 {
-    auto& maxVoices = processor.getQarnParameter (korvane::param::maxvoices);
+    auto& maxVoices = processor.getTableParameter (korvane::param::maxvoices);
     maxVoices.setValue (1.0f);
     EXPECT_EQ (maxVoices.getIntValue(), 16);
     maxVoices.setValue (0.999f);
@@ -88,7 +88,7 @@ TEST_F (ParameterSet, IntegerValueTruncatesAndKeepsOutOfRangeValues)
 
 TEST_F (ParameterSet, NamesAndLabels)
 {
-    auto& p = processor.getQarnParameter (korvane::param::filtervelo);
+    auto& p = processor.getTableParameter (korvane::param::filtervelo);
     EXPECT_EQ (p.getName (4), "Filter Velocity");
     EXPECT_EQ (p.getLabel(), "");
     EXPECT_TRUE (p.isMetaParameter());
@@ -114,7 +114,7 @@ TEST_P (ParameterValueText, LabelsTheValue)
 {
     Korvane_bisAudioProcessor processor;
     const auto c = GetParam();
-    auto& p = processor.getQarnParameter (c.index);
+    auto& p = processor.getTableParameter (c.index);
     p.setValue ((float) c.value / (float) p.getMaxValue());
     EXPECT_EQ (processor.parameterValueText (c.index), juce::String (c.text));
 }
@@ -161,7 +161,7 @@ TEST (ParameterValueText, DelayAndLfoRateTellWhatTheEnginePlays)
 
     auto setAndProcess = [&] (int index, int value)
     {
-        auto& p = processor.getQarnParameter (index);
+        auto& p = processor.getTableParameter (index);
         p.setValue ((float) value / (float) p.getMaxValue());
         processor.processBlock (buffer, midi);
     };
@@ -184,6 +184,6 @@ TEST (ParameterValueText, DelayAndLfoRateTellWhatTheEnginePlays)
     }
 
     EXPECT_EQ (processor.parameterValueText (korvane::param::lforate), "100 Hz");
-    processor.getQarnParameter (korvane::param::synclfo).setValue (1.0f);
+    processor.getTableParameter (korvane::param::synclfo).setValue (1.0f);
     EXPECT_EQ (processor.parameterValueText (korvane::param::lforate), "1/36");
 }

@@ -131,7 +131,7 @@ private:
 
             // Host automation on any parameter, including values outside 0..1.
             for (int p = pick (0, 3); p > 0; --p)
-                processor.getQarnParameter (pick (0, korvane::numParameters - 1))
+                processor.getTableParameter (pick (0, korvane::numParameters - 1))
                     .setValue (std::uniform_real_distribution<float> (-0.5f, 1.5f) (rng));
 
             playHead.bpm = pick (40, 240);

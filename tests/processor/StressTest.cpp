@@ -70,7 +70,7 @@ TEST (Stress, RandomFloodsAtEveryRate)
             }
 
             for (int p = pick (0, 4); p > 0; --p)
-                processor->getQarnParameter (pick (0, korvane::numParameters - 1)).setValue (randomNormalisedValue (rng));
+                processor->getTableParameter (pick (0, korvane::numParameters - 1)).setValue (randomNormalisedValue (rng));
 
             processor->processBlock (buffer, midi);
             rendered += n;
@@ -107,7 +107,7 @@ TEST (Reproducibility, TwoInstancesRenderTheSameSamples)
         // Noise and both random LFO shapes, echo on: every random source in use.
         auto set = [&] (int index, int value)
         {
-            auto& p = processor->getQarnParameter (index);
+            auto& p = processor->getTableParameter (index);
             p.setValue ((float) value / (float) p.getMaxValue());
         };
         set (korvane::param::noise, 100);

@@ -67,7 +67,7 @@ std::vector<float> playPhrase (ProcessorHarness& h)
     take (off);
 
     // Monophonic with glide (controller-free: straight through the parameter).
-    auto& glide = h.processor->getQarnParameter (korvane::param::glide);
+    auto& glide = h.processor->getTableParameter (korvane::param::glide);
     glide.setValueNotifyingHost (0.3f);
     take (ProcessorHarness::single (juce::MidiMessage::noteOn (1, 62, (juce::uint8) 90)));
     take (ProcessorHarness::single (juce::MidiMessage::noteOn (1, 67, (juce::uint8) 90), 200));
@@ -89,7 +89,7 @@ double keyHz (int key, const juce::File& scale = {}, const juce::File& mapping =
                                              { korvane::param::lfofilter, 64.0f / 127.0f } };
 
     for (const auto& [index, value] : values)
-        h.processor->getQarnParameter (index).setValueNotifyingHost (value);
+        h.processor->getTableParameter (index).setValueNotifyingHost (value);
 
     if (scale != juce::File())
         EXPECT_TRUE (h.processor->loadTuningScale (scale).wasOk());

@@ -122,7 +122,7 @@ Failure checkOutputName (const RenderOptions& options)
 /** Sets a parameter so that its integer value is exactly value. */
 void setParameter (Korvane_bisAudioProcessor& processor, const ParameterSetting& setting)
 {
-    auto& parameter = processor.getQarnParameter (setting.index);
+    auto& parameter = processor.getTableParameter (setting.index);
     float normalised = (float) setting.value / (float) parameter.getMaxValue();
 
     // value / max can land a hair below the integer after truncation.

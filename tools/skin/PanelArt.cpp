@@ -290,7 +290,7 @@ juce::Image drawPanelBackground()
     drawLogo (g, areas::logo.withTrimmedRight (78.0f).reduced (6.0f, 8.0f), true);
     drawKeyboardBed (g);
 
-    for (auto& c : panelControls())
+    for (auto& c : labelledControlPlaces())
         drawControlPrint (g, c);
 
     for (auto& l : panelLegends())

@@ -10,7 +10,7 @@ namespace
     // other places, and the LFO-rate readout below its knob.
     R editorArea (const juce::String& id)
     {
-        for (const auto& row : korvane::panelControls())
+        for (const auto& row : korvane::parameterControlTable())
             if (id == row.id)
                 return row.area;
 
@@ -33,7 +33,7 @@ namespace
     }
 }
 
-const std::vector<ControlPlace>& panelControls()
+const std::vector<ControlPlace>& labelledControlPlaces()
 {
     using K = ControlKind;
     using L = LabelPlace;
@@ -148,7 +148,7 @@ std::vector<juce::String> switchLegends (const juce::String& id)
 
 const ControlPlace* findControl (const juce::String& id)
 {
-    for (auto& c : panelControls())
+    for (auto& c : labelledControlPlaces())
         if (id == c.id)
             return &c;
     return nullptr;

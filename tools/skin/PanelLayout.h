@@ -53,7 +53,8 @@ struct Legend
     bool dim;
 };
 
-const std::vector<ControlPlace>& panelControls();
+// Every control, lamp, meter and readout the editor places, with the label printed by it.
+const std::vector<ControlPlace>& labelledControlPlaces();
 const std::vector<Section>& panelSections();
 const std::vector<Legend>& panelLegends();
 

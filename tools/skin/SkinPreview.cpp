@@ -91,7 +91,7 @@ namespace
         g.drawImageAt (strip ("panel_background.png"), 0, 0);
 
         int i = 0;
-        for (auto& c : panelControls())
+        for (auto& c : labelledControlPlaces())
         {
             ++i;
             g.setOpacity (1.0f);

@@ -1,4 +1,4 @@
-#include "LevelMeter.h"
+#include "MeterBallistics.h"
 
 #include <cmath>
 
@@ -7,10 +7,10 @@ namespace korvane
 
 static float coefficient (float milliseconds) noexcept
 {
-    return std::exp (-2.0f * juce::MathConstants<float>::pi * 1000.0f / (LevelMeter::tickRate * milliseconds));
+    return std::exp (-2.0f * juce::MathConstants<float>::pi * 1000.0f / (MeterBallistics::tickRate * milliseconds));
 }
 
-float LevelMeter::push (float peak) noexcept
+float MeterBallistics::push (float peak) noexcept
 {
     static const float attack = coefficient (2.0f), release = coefficient (1400.0f);
 
@@ -25,7 +25,7 @@ float LevelMeter::push (float peak) noexcept
     return value;
 }
 
-juce::Colour LevelMeter::colourFor (float v) noexcept
+juce::Colour MeterBallistics::colourFor (float v) noexcept
 {
     const auto green = (juce::uint32) ((1.0f - 0.5f * v) * 255.0f + 0.5f);
     return juce::Colour ((juce::uint32) 0xffff0006 | (green << 8));

@@ -1,4 +1,4 @@
-#include "QarnParameter.h"
+#include "TableParameter.h"
 
 #include <cmath>
 
@@ -6,7 +6,7 @@
 #include "ParameterPresentation.h"
 #include "ValueTextReading.h"
 
-QarnParameter::QarnParameter (Korvane_bisAudioProcessor& ownerIn, const korvane::ParameterInfo& row)
+TableParameter::TableParameter (Korvane_bisAudioProcessor& ownerIn, const korvane::ParameterInfo& row)
     : juce::AudioProcessorParameterWithID (juce::ParameterID { row.id, 1 }, row.name),
       owner (ownerIn),
       index (korvane::findParameterIndex (row.id)),
@@ -20,18 +20,18 @@ QarnParameter::QarnParameter (Korvane_bisAudioProcessor& ownerIn, const korvane:
 {
 }
 
-float QarnParameter::getValue() const
+float TableParameter::getValue() const
 {
     return value.load (std::memory_order_relaxed);
 }
 
-void QarnParameter::setValue (float x)
+void TableParameter::setValue (float x)
 {
     value.store (x, std::memory_order_relaxed);
     intValue.store (integerFor (x), std::memory_order_relaxed);
 }
 
-int QarnParameter::integerFor (float normalised) const noexcept
+int TableParameter::integerFor (float normalised) const noexcept
 {
     const float scaled = (float) maxValue * normalised;
 
@@ -44,7 +44,7 @@ int QarnParameter::integerFor (float normalised) const noexcept
     return (int) std::fmax (-limit, std::fmin (limit, scaled));
 }
 
-float QarnParameter::normalisedFor (int v) const noexcept
+float TableParameter::normalisedFor (int v) const noexcept
 {
     const int whole = juce::jlimit (0, maxValue, v);
     float normalised = (float) whole / (float) maxValue;
@@ -56,39 +56,39 @@ float QarnParameter::normalisedFor (int v) const noexcept
     return normalised;
 }
 
-float QarnParameter::getDefaultValue() const
+float TableParameter::getDefaultValue() const
 {
     return defaultValue;
 }
 
-juce::String QarnParameter::getName (int) const
+juce::String TableParameter::getName (int) const
 {
     return displayName;
 }
 
-juce::String QarnParameter::getLabel() const
+juce::String TableParameter::getLabel() const
 {
     return {};
 }
 
-juce::String QarnParameter::getText (float normalised, int maximumLength) const
+juce::String TableParameter::getText (float normalised, int maximumLength) const
 {
     const auto text = korvane::valueTextOf (index, integerFor (normalised), owner.isLfoSynced()).trim();
     return maximumLength > 0 ? text.substring (0, maximumLength) : text;
 }
 
-float QarnParameter::getValueForText (const juce::String& text) const
+float TableParameter::getValueForText (const juce::String& text) const
 {
     const auto v = korvane::readValueText (index, text, getIntValue(), owner.isLfoSynced());
     return v.has_value() ? normalisedFor (*v) : getValue();
 }
 
-bool QarnParameter::isMetaParameter() const
+bool TableParameter::isMetaParameter() const
 {
     return true;
 }
 
-juce::AudioProcessorParameter::Category QarnParameter::getCategory() const
+juce::AudioProcessorParameter::Category TableParameter::getCategory() const
 {
     return genericParameter;
 }

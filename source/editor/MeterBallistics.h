@@ -5,9 +5,9 @@
 namespace korvane
 {
 
-/** The panel's level meter: a peak fed every 60 ms, rising at once and falling
+/** The level meter's ballistics: a peak fed every 60 ms, rising at once and falling
     with a 1400 ms release, shown as a bar from yellow (quiet) to orange (full). */
-class LevelMeter
+class MeterBallistics
 {
 public:
     static constexpr float tickRate = 1000.0f / 60.0f;

@@ -18,10 +18,10 @@ class Korvane_bisAudioProcessor;
     The parameter carries the table id as its parameter id: LV2 hosts address
     parameters by it, while VST3 hosts keep addressing them by index
     (JUCE_FORCE_USE_LEGACY_PARAM_IDS). */
-class QarnParameter : public juce::AudioProcessorParameterWithID
+class TableParameter : public juce::AudioProcessorParameterWithID
 {
 public:
-    QarnParameter (Korvane_bisAudioProcessor& owner, const korvane::ParameterInfo& row);
+    TableParameter (Korvane_bisAudioProcessor& owner, const korvane::ParameterInfo& row);
 
     float getValue() const override;
 
@@ -71,5 +71,5 @@ private:
     const juce::String paramId;
     const juce::String displayName;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QarnParameter)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TableParameter)
 };

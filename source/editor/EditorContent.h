@@ -26,11 +26,11 @@ namespace korvane
     the controls follow automation, MIDI and program changes. The poll and the
     panel's scope feed run on the window's frame ticks, not on timers of their
     own, and rest while the window cannot be seen. */
-class MainWindow : public juce::Component, private ProgramBrowsing::Listener
+class EditorContent : public juce::Component, private ProgramBrowsing::Listener
 {
 public:
-    explicit MainWindow (EditorConnection& connection);
-    ~MainWindow() override;
+    explicit EditorContent (EditorConnection& connection);
+    ~EditorContent() override;
 
     static constexpr int baseWidth = 1065, baseHeight = 752;
     static constexpr int pollIntervalMs = 50;
@@ -106,7 +106,7 @@ private:
     juce::VBlankAttachment frameTicks;
     FrameCadence pollCadence { pollIntervalMs };
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EditorContent)
 };
 
 } // namespace korvane

@@ -1,4 +1,4 @@
-#include "MainWindow.h"
+#include "EditorContent.h"
 
 #include "SkinImages.h"
 #include "engine/ParameterInfo.h"
@@ -7,7 +7,7 @@
 namespace korvane
 {
 
-MainWindow::MainWindow (EditorConnection& c)
+EditorContent::EditorContent (EditorConnection& c)
     : cheatsheet (getSkinImage (SkinImage::cheatSheet)),
       connection (c),
       aboutScreen (getSkinImage (SkinImage::aboutPicture), getSkinImage (SkinImage::honeycombTile))
@@ -72,7 +72,7 @@ MainWindow::MainWindow (EditorConnection& c)
     updatePolling();
 }
 
-MainWindow::~MainWindow()
+EditorContent::~EditorContent()
 {
     frameTicks = {};
     connection.getUserMessages().setPresenter (nullptr);
@@ -84,18 +84,18 @@ MainWindow::~MainWindow()
         programBar->removeMouseListener (&translationHint);
 }
 
-float MainWindow::scaleFor (int index) noexcept
+float EditorContent::scaleFor (int index) noexcept
 {
     return windowSizeTable[juce::jlimit (0, numWindowSizes - 1, index)].scale;
 }
 
-juce::Rectangle<int> MainWindow::editorBoundsFor (int index) noexcept
+juce::Rectangle<int> EditorContent::editorBoundsFor (int index) noexcept
 {
     const float s = scaleFor (index);
     return { (int) (s * (float) baseWidth), (int) (s * (float) baseHeight) };
 }
 
-void MainWindow::applyWindowSize (int index)
+void EditorContent::applyWindowSize (int index)
 {
     setTransform (juce::AffineTransform::scale (scaleFor (index)));
 
@@ -106,7 +106,7 @@ void MainWindow::applyWindowSize (int index)
         settingsPanel->refreshSettings();
 }
 
-void MainWindow::onSettingChanged (int index, int value)
+void EditorContent::onSettingChanged (int index, int value)
 {
     if (index < 0 || index >= numSettings)
         return;
@@ -123,31 +123,31 @@ void MainWindow::onSettingChanged (int index, int value)
         tooltipWindow.setShowTips (value > 0);
 }
 
-void MainWindow::listOpened (int, bool, int)
+void EditorContent::listOpened (int, bool, int)
 {
     tooltipWindow.dismissUntilMouseMoves();
 }
 
-void MainWindow::findOpened (const juce::String&)
+void EditorContent::findOpened (const juce::String&)
 {
     tooltipWindow.dismissUntilMouseMoves();
 }
 
-void MainWindow::showAbout()
+void EditorContent::showAbout()
 {
     tooltipWindow.dismissUntilMouseMoves();
     aboutScreen.setBounds (0, 0, getWidth(), getHeight());
     aboutScreen.show();
 }
 
-void MainWindow::showCheatsheet()
+void EditorContent::showCheatsheet()
 {
     tooltipWindow.dismissUntilMouseMoves();
     cheatsheet.setVisible (true);
     cheatsheet.toFront (false);
 }
 
-void MainWindow::present (const UserMessages::Message& m)
+void EditorContent::present (const UserMessages::Message& m)
 {
     using Kind = UserMessages::Kind;
 
@@ -175,21 +175,21 @@ void MainWindow::present (const UserMessages::Message& m)
     }
 }
 
-void MainWindow::paint (juce::Graphics& g)
+void EditorContent::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colours::black);
 }
 
-void MainWindow::resized()
+void EditorContent::resized()
 {
     const int w = juce::roundToInt (0.55f * (float) getWidth());
     const int h = juce::roundToInt (0.55f * (float) getWidth() * cheatsheet.getAspect());
     cheatsheet.setBounds (0, 0, w, h);
 }
 
-void MainWindow::visibilityChanged() { updatePolling(); }
+void EditorContent::visibilityChanged() { updatePolling(); }
 
-bool MainWindow::keyPressed (const juce::KeyPress& key)
+bool EditorContent::keyPressed (const juce::KeyPress& key)
 {
     // Escape closes the program list wherever the keyboard focus is in the window.
     if (key == juce::KeyPress (juce::KeyPress::escapeKey) && browsing.isListOpen())
@@ -214,10 +214,10 @@ bool MainWindow::keyPressed (const juce::KeyPress& key)
     return false;
 }
 
-void MainWindow::undoEdit() { showEditMoved (connection.getEditHistory().undo()); }
-void MainWindow::redoEdit() { showEditMoved (connection.getEditHistory().redo()); }
+void EditorContent::undoEdit() { showEditMoved (connection.getEditHistory().undo()); }
+void EditorContent::redoEdit() { showEditMoved (connection.getEditHistory().redo()); }
 
-void MainWindow::showEditMoved (const EditHistory::Outcome& outcome)
+void EditorContent::showEditMoved (const EditHistory::Outcome& outcome)
 {
     if (! outcome.done)
         return;
@@ -229,9 +229,9 @@ void MainWindow::showEditMoved (const EditHistory::Outcome& outcome)
     refreshControls();
 }
 
-void MainWindow::parentHierarchyChanged() { updatePolling(); }
+void EditorContent::parentHierarchyChanged() { updatePolling(); }
 
-void MainWindow::updatePolling()
+void EditorContent::updatePolling()
 {
     if (synthPanel != nullptr)
         synthPanel->updateFeed();
@@ -252,7 +252,7 @@ void MainWindow::updatePolling()
     }
 }
 
-bool MainWindow::isUnderMouse() const
+bool EditorContent::isUnderMouse() const
 {
     // From the mouse's last event: isMouseOver() would ask the window system where
     // the pointer is, a round trip at every poll.
@@ -260,7 +260,7 @@ bool MainWindow::isUnderMouse() const
     return under != nullptr && (under == this || isParentOf (under));
 }
 
-void MainWindow::onFrame()
+void EditorContent::onFrame()
 {
     // No isShowing() here: on X11 it asks the server whether the window is
     // minimised, a round trip on every frame. Showing and hiding reach
@@ -273,7 +273,7 @@ void MainWindow::onFrame()
         synthPanel->tick (now);
 }
 
-void MainWindow::refreshFromProcessor()
+void EditorContent::refreshFromProcessor()
 {
     browsing.follow();
 
@@ -299,7 +299,7 @@ void MainWindow::refreshFromProcessor()
         contextMenu->refreshLearnStatus();
 }
 
-void MainWindow::refreshControls()
+void EditorContent::refreshControls()
 {
     if (synthPanel != nullptr)
         synthPanel->pullParameters();
