@@ -98,7 +98,7 @@ TEST_F (ProgramBarWindow, TheZoomButtonsAreSeeThroughAndTakeClicksOverTheirWhole
     processor->changeSetting (setting::windowSize, 0); // "Smaller", where the control is smallest
     openEditor();
     pumpMessages (100);
-    ASSERT_EQ (editor->getWidth(), EditorContent::editorBoundsFor (0).getWidth());
+    ASSERT_EQ (editor->getWidth(), 639); // 1065 x 0.6
 
     auto& zoom = bar().getSizeSlider();
     int buttons = 0;
@@ -111,13 +111,14 @@ TEST_F (ProgramBarWindow, TheZoomButtonsAreSeeThroughAndTakeClicksOverTheirWhole
     EXPECT_EQ (buttons, 2);
 
     // On the "ZOOM" caption under the buttons: its right half zooms in, its left half out.
-    struct Case { float x; int size; };
-    for (const Case c : { Case { 1030.0f, 1 }, Case { 1030.0f, 2 }, Case { 995.0f, 1 } })
+    // Widths worked out by hand: 1065 x 0.8 = 852, 1065 x 0.9 = 958.5, cut to 958.
+    struct Case { float x; int size; int width; };
+    for (const Case c : { Case { 1030.0f, 1, 852 }, Case { 1030.0f, 2, 958 }, Case { 995.0f, 1, 852 } })
     {
         click (bar(), { c.x, 38.0f });
         pumpMessages (50);
         EXPECT_EQ (processor->globalSettings[setting::windowSize].load(), c.size) << c.x;
-        EXPECT_EQ (editor->getWidth(), EditorContent::editorBoundsFor (c.size).getWidth());
+        EXPECT_EQ (editor->getWidth(), c.width) << c.x;
     }
 
     // The settings panel shows the size in force.

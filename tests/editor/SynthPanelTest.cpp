@@ -7,6 +7,8 @@
 #include "library/GlobalSettings.h"
 #include "processor/LfoRateText.h"
 
+#include <cmath>
+
 namespace korvane::test
 {
 
@@ -70,15 +72,36 @@ TEST_F (SynthPanelWindow, EveryParameterButPitchBendHasItsControlAtItsPlace)
         ASSERT_NE (control, nullptr);
         EXPECT_EQ (control, panel().getControl (findParameterIndex (row.id)));
 
-        const auto expected = row.kind == PanelControl::Kind::knob ? enclosingPixels (row.area) : row.area.toNearestInt();
-        EXPECT_EQ (control->getBounds(), expected);
+        // A knob covers its float area and reaches less than a pixel beyond it on
+        // each side; a slider or switch lies within half a pixel of its area.
+        const auto b = control->getBounds().toFloat();
+        const auto& a = row.area;
+        const float reach = row.kind == PanelControl::Kind::knob ? 1.0f : 0.5f;
+        if (row.kind == PanelControl::Kind::knob)
+        {
+            EXPECT_TRUE (b.contains (a)) << b.toString() << " / " << a.toString();
+        }
+        EXPECT_LT (std::abs (b.getX() - a.getX()), reach);
+        EXPECT_LT (std::abs (b.getY() - a.getY()), reach);
+        EXPECT_LT (std::abs (b.getRight() - a.getRight()), reach);
+        EXPECT_LT (std::abs (b.getBottom() - a.getBottom()), reach);
         EXPECT_EQ (dynamic_cast<juce::SettableTooltipClient*> (control)->getTooltip(), getHelpText (row.id));
     }
 
     EXPECT_EQ (parameterControlTable().size(), (size_t) numParameters - 1);
     EXPECT_EQ (panel().getControl (param::pitchbend), nullptr);
-    EXPECT_EQ (panel().getControl (param::volume)->getBounds(), juce::Rectangle<int> (977, 247, 39, 39));
-    EXPECT_EQ (panel().getControl (param::quality)->getBounds(), juce::Rectangle<int> (753, 83, 57, 39));
+
+    // Worked out by hand from the areas: the knob at 553.32, 247.08 (38 x 38) ends
+    // at 591.32, 285.08, so it covers 553..592 by 247..286.
+    struct Place { int parameter; juce::Rectangle<int> bounds; };
+    for (const auto& p : { Place { param::filterfreq, { 553, 247, 39, 39 } },
+                           Place { param::lfowave, { 468, 414, 39, 39 } },    // 468.06, 414.12
+                           Place { param::volume, { 977, 247, 39, 39 } },     // 977.88, 247.08
+                           Place { param::maxvoices, { 826, 78, 47, 47 } },   // 826.5, 78.3, 46 x 46
+                           Place { param::quality, { 753, 83, 57, 39 } },     // 753.42, 83.52, 56 x 38
+                           Place { param::vol1, { 153, 328, 174, 20 } },
+                           Place { param::glideauto, { 38, 478, 53, 10 } } })
+        EXPECT_EQ (panel().getControl (p.parameter)->getBounds(), p.bounds) << parameterTable[p.parameter].id;
 }
 
 TEST_F (SynthPanelWindow, DraggingAKnobIsAGestureThatReachesTheHostAndTheEngine)
@@ -296,16 +319,26 @@ TEST (MeterBallistics, RisesAtOnceFallsWithItsReleaseAndTurnsOrange)
     EXPECT_EQ (MeterBallistics::colourFor (0.0f), juce::Colour (0xffffff06));
     EXPECT_EQ (MeterBallistics::colourFor (1.0f), juce::Colour (0xffff8006));
 
-    EXPECT_NEAR (meter.push (0.5f), std::sqrt (0.5f) * 1.4f, 1.0e-5f); // the 2 ms attack is instant at 60 ms ticks
-    EXPECT_FLOAT_EQ (meter.push (1.0f), 1.0f);                          // clamped
+    // The reading is 1.4 times the square root of the kept peak, so a peak of 0.5
+    // reads 1.4 / sqrt (2) = 0.98995 at once: the 2 ms attack is instant at 60 ms ticks.
+    EXPECT_NEAR (meter.push (0.5f), 0.98995f, 1.0e-5f);
+    EXPECT_FLOAT_EQ (meter.push (1.0f), 1.0f); // 1.4 clamped
 
-    const float release = std::exp (-2.0f * juce::MathConstants<float>::pi * 1000.0f / (MeterBallistics::tickRate * 1400.0f));
-    EXPECT_NEAR (release, 0.76393f, 1.0e-4f);
-    EXPECT_NEAR (meter.push (0.0f), std::sqrt (release) * 1.4f > 1.0f ? 1.0f : std::sqrt (release) * 1.4f, 1.0e-5f);
+    // The fall, worked out by hand: the 1400 ms release keeps exp (-2 pi 60 / 1400)
+    // = 0.76393 of the peak a tick, so the reading of a 0.25 peak (0.7) falls by
+    // sqrt (0.76393) = 0.87403 a tick: 0.61182 after one, 0.35705 after five and
+    // 0.31207 after six, below half of where it started after 309 ms.
+    MeterBallistics falling;
+    EXPECT_NEAR (falling.push (0.25f), 0.7f, 1.0e-5f);
+    EXPECT_NEAR (falling.push (0.0f), 0.61182f, 1.0e-4f);
+    for (int i = 0; i < 3; ++i)
+        falling.push (0.0f);
+    EXPECT_NEAR (falling.push (0.0f), 0.35705f, 1.0e-4f);
+    EXPECT_NEAR (falling.push (0.0f), 0.31207f, 1.0e-4f);
 
     for (int i = 0; i < 200; ++i)
-        meter.push (0.0f);
-    EXPECT_EQ (meter.getValue(), 0.0f);
+        falling.push (0.0f);
+    EXPECT_EQ (falling.getValue(), 0.0f);
 }
 
 } // namespace korvane::test

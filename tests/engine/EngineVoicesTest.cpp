@@ -69,6 +69,7 @@ struct PitchCase
     int fine2;          // "Tune Fine2"
     float bend;         // pitch bend amount
     double expectedHz;  // worked out from the note table in the comment of each row
+    int masterpitch = 64;
 };
 
 void PrintTo (const PitchCase& c, std::ostream* os)
@@ -86,7 +87,7 @@ TEST_P (EnginePitch, MeasuredOnTheRenderedOutput)
 {
     const auto c = GetParam();
     EngineHarness h;
-    h.plainOscillator1();
+    h.plainOscillator1().set (param::masterpitch, c.masterpitch);
 
     if (c.oscillator == 2)
         h.set (param::waveform1, 0).set (param::waveform2, 1).set (param::vol2, 127).set (param::fine2, c.fine2);
@@ -106,7 +107,10 @@ INSTANTIATE_TEST_SUITE_P (Table, EnginePitch, ::testing::Values (
     PitchCase { "bend up", 1, 0, 0.99994f, (478.88 + 0.99994 * 57.0873) * hertzPerTableUnit },
     PitchCase { "bend down", 1, 0, -1.00006f, (478.88 - 1.00006 * 57.0873) * hertzPerTableUnit },
     // "Tune Fine2" 64: x³ = 0.128 → 2 steps of (1 + 0.029 × 0.504) × (t[72] − t[70])
-    PitchCase { "detune 64", 2, 64, 0.0f, (478.88 + 1.014614 * 57.0873) * hertzPerTableUnit }),
+    PitchCase { "detune 64", 2, 64, 0.0f, (478.88 + 1.014614 * 57.0873) * hertzPerTableUnit },
+    // master pitch at its ends: 478.65 × (1 ∓ 1 / t[12]) in place of 478.65 × (1 + (128/127 − 1) / t[12])
+    PitchCase { "master pitch 0", 1, 0, 0.0f, 449.378 * hertzPerTableUnit, 0 },
+    PitchCase { "master pitch 127", 1, 0, 0.0f, 507.923 * hertzPerTableUnit, 127 }),
     korvane::test::CaseName());
 
 TEST (EnginePitch, BendAndDetuneMatchTheirMusicalIntervals)

@@ -47,10 +47,10 @@ private:
     std::vector<float> storage;
 };
 
-float masterFactor (float c)
-{
-    return 1.0f + (2.0f * c - 1.0f) / NoteTable::get()[12];
-}
+// The factors the synth gives the players for the master pitch control at 0, 64
+// and 127, worked out separately in double precision: 1 - 1 / 16.3516,
+// 1 + 1 / (127 x 16.3516) and 1 + 1 / 16.3516, where 16.3516 Hz is note 12.
+constexpr float masterAtLowest = 0.9388439f, masterAtCentre = 1.0004815f, masterAtHighest = 1.0611561f;
 
 /** Loop frequency in Hz of a player reading a ramp table: the output falls once per
     loop, so the loop rate is the number of falls over the time between the first
@@ -103,7 +103,7 @@ struct PitchCase
 {
     const char* name;
     int octaveOffset;
-    float masterPitch;  // c of the master pitch control
+    float masterFactor;
     float bend;
     float detune;
     double loopHz;
@@ -130,7 +130,7 @@ TEST_P (WavePlayerPitch, LoopRateOfNote69)
     player.prepare (false, 44100.0f);
     player.selectTable (saw.data(), sawtoothUsedLength, oscillatorLoopLength, sawtoothTuning);
     player.setOctave (c.octaveOffset);
-    player.setMasterFactor (masterFactor (c.masterPitch));
+    player.setMasterFactor (c.masterFactor);
     player.setBend (c.bend, 2);
     player.setDetuneAmount (c.detune);
     player.startNote (69);
@@ -141,15 +141,15 @@ TEST_P (WavePlayerPitch, LoopRateOfNote69)
 // Expected loop rates: the frequency formula evaluated independently in double
 // precision, divided by 12 and by the 733-sample loop.
 INSTANTIATE_TEST_SUITE_P (Cases, WavePlayerPitch, ::testing::Values (
-    PitchCase { "8' centre",          0, 64.0f / 127.0f,  0.0f,     0.0f,          220.2481 },
-    PitchCase { "master pitch 0",     0, 0.0f,            0.0f,     0.0f,          206.6790 },
-    PitchCase { "master pitch 127",   0, 1.0f,            0.0f,     0.0f,          233.6051 },
-    PitchCase { "full bend up",       0, 64.0f / 127.0f,  0.99994f, 0.0f,          246.5023 },
-    PitchCase { "full bend down",     0, 64.0f / 127.0f, -1.00006f, 0.0f,          193.9907 },
-    PitchCase { "detune 64",          0, 64.0f / 127.0f,  0.0f,     64.0f / 127.0f, 246.8875 },
-    PitchCase { "32'",              -24, 64.0f / 127.0f,  0.0f,     0.0f,           55.0620 },
-    PitchCase { "16'",              -12, 64.0f / 127.0f,  0.0f,     0.0f,          110.1240 },
-    PitchCase { "2'",                24, 64.0f / 127.0f,  0.0f,     0.0f,          880.9922 }),
+    PitchCase { "8' centre",          0, masterAtCentre,  0.0f,     0.0f,          220.2481 },
+    PitchCase { "master pitch 0",     0, masterAtLowest,  0.0f,     0.0f,          206.6790 },
+    PitchCase { "master pitch 127",   0, masterAtHighest, 0.0f,     0.0f,          233.6051 },
+    PitchCase { "full bend up",       0, masterAtCentre,  0.99994f, 0.0f,          246.5023 },
+    PitchCase { "full bend down",     0, masterAtCentre, -1.00006f, 0.0f,          193.9907 },
+    PitchCase { "detune 64",          0, masterAtCentre,  0.0f,     64.0f / 127.0f, 246.8875 },
+    PitchCase { "32'",              -24, masterAtCentre,  0.0f,     0.0f,           55.0620 },
+    PitchCase { "16'",              -12, masterAtCentre,  0.0f,     0.0f,          110.1240 },
+    PitchCase { "2'",                24, masterAtCentre,  0.0f,     0.0f,          880.9922 }),
     korvane::test::CaseName());
 
 TEST (WavePlayerPitchDetail, Note69IncrementAndDetuneInterval)
@@ -161,7 +161,7 @@ TEST (WavePlayerPitchDetail, Note69IncrementAndDetuneInterval)
     player.prepare (false, 44100.0f);
     player.selectTable (saw.data(), sawtoothUsedLength, oscillatorLoopLength, sawtoothTuning);
     player.setOctave (0);
-    player.setMasterFactor (masterFactor (64.0f / 127.0f));
+    player.setMasterFactor (masterAtCentre);
     player.startNote (69);
 
     EXPECT_NEAR (player.getIncrement(), 0.91520, 0.00001);
@@ -397,7 +397,7 @@ TEST (WavePlayerBounds, EveryNoteOctaveBendAndDetuneReadsInsideTheTable)
         WavePlayer player;
         player.prepare (false, 44100.0f);
         player.selectTable (table.data(), w.used, oscillatorLoopLength, w.k);
-        player.setMasterFactor (masterFactor (1.0f));
+        player.setMasterFactor (masterAtHighest);
         player.setDetuneAmount (1.0f);
 
         int failures = 0;
