@@ -16,6 +16,7 @@
 #include "library/UserMessages.h"
 #include "EditHistory.h"
 #include "MessageThreadCall.h"
+#include "MpeInput.h"
 #include "QarnParameter.h"
 
 /** The object the host creates: owns the parameters, the engine, the keyboard
@@ -95,6 +96,11 @@ public:
 
     /** The last block's left output, for the oscilloscope (read under processLock). */
     juce::AudioBuffer<float> scopeBuffer;
+
+    /** The instance's MPE settings, read by the audio thread at each block; saved in
+        the plug-in state when they differ from the defaults. A controller's MPE
+        Configuration Message changes them too. */
+    korvane::SharedMpeSettings mpeSettings;
 
     /** Tooltips, window size and MIDI channel (0 omni, 1..16), read by the audio thread. */
     std::array<std::atomic<int>, 3> globalSettings {};
@@ -260,6 +266,7 @@ private:
     std::atomic<int> silencedFaultyBlocks { 0 };
 
     bool sustainPedalDown = false; // under processLock
+    korvane::MpeInput mpeInput;    // under processLock
     float lastGoodTempo = 120.0f;  // audio thread only
     int scopeCapacity = 0;
 
