@@ -235,6 +235,8 @@ private:
     void announceProgramChange() override;
     korvane::TuningFiles getTuningFiles() const override { return tuningFiles; }
     void restoreTuningFiles (const korvane::TuningFiles& files) override;
+    korvane::MpeSettings getMpeSettings() const override { return mpeSettings.load(); }
+    void restoreMpeSettings (const korvane::MpeSettings& settings) override { mpeSettings.store (settings); }
     void announceAllParameters();
 
     juce::Result loadTuningFile (const juce::File& file, bool isMapping);
