@@ -10,6 +10,7 @@
 
 using namespace korvane;
 using korvane::test::EngineHarness;
+using korvane::test::componentAmplitude;
 using korvane::test::measureFrequency;
 
 namespace
@@ -29,25 +30,6 @@ int voiceOf (const KorvaneSynth& engine, int note, int channel)
             return i;
 
     return -1;
-}
-
-/** Amplitude of the component at freq hertz (a single-bin Fourier transform over the
-    whole signal, Hann-windowed so that neighbouring components leak little). */
-double componentAmplitude (const std::vector<float>& x, double freq, double rate)
-{
-    double re = 0.0, im = 0.0, windowSum = 0.0;
-    const double n = (double) x.size();
-
-    for (size_t i = 0; i < x.size(); ++i)
-    {
-        const double w = 0.5 - 0.5 * std::cos (2.0 * M_PI * (double) i / n);
-        const double phase = 2.0 * M_PI * freq * (double) i / rate;
-        re += w * x[i] * std::cos (phase);
-        im += w * x[i] * std::sin (phase);
-        windowSum += w;
-    }
-
-    return 2.0 * std::sqrt (re * re + im * im) / windowSum;
 }
 
 /** Two notes on their own channels, 60 on channel 2 and 66 on channel 3 (a tritone,
