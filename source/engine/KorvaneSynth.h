@@ -8,6 +8,7 @@
 #include "Envelope.h"
 #include "KeyTuning.h"
 #include "Lfo.h"
+#include "NoteExpression.h"
 #include "OutputStage.h"
 #include "ParameterInfo.h"
 #include "RandomSource.h"
@@ -39,11 +40,31 @@ public:
         integer value; a value equal to the last one applied for it is ignored. */
     void setParameter (int index, int value) noexcept;
 
-    /** Plays a note (0..127) with a raw MIDI velocity (1..127). */
-    void noteOn (int note, int velocity) noexcept;
+    /** Expression channels: 0 for notes without a channel of their own (every note
+        while MPE is off), 1..16 for the MIDI channels of MPE. */
+    static constexpr int numExpressionChannels = 17;
 
-    /** Releases a note (0..127); ignored when no voice holds it. */
-    void noteOff (int note) noexcept;
+    /** Plays a note (0..127) with a raw MIDI velocity (1..127) on an expression channel
+        (0..16, see numExpressionChannels); the same key on two channels takes two voices. */
+    void noteOn (int note, int velocity, int channel = 0) noexcept;
+
+    /** Releases a note (0..127) of its channel; ignored when no voice holds it. */
+    void noteOff (int note, int channel = 0) noexcept;
+
+    /** Bend, pressure and slide of an expression channel, followed by every voice that
+        plays a note of it (and by later notes of it). Out-of-range channels are ignored. */
+    void setChannelExpression (int channel, const ChannelExpression& expression) noexcept;
+    const ChannelExpression& getChannelExpression (int channel) const noexcept;
+
+    /** Pressure 0..1 of one key of a channel (polyphonic aftertouch); added to the
+        channel's pressure for that key's voice, until the key plays again. */
+    void setKeyPressure (int channel, int note, float pressure) noexcept;
+
+    /** Every channel and key back to neutral expression. */
+    void resetExpression() noexcept;
+
+    void setExpressionAmounts (const ExpressionAmounts& amounts) noexcept;
+    const ExpressionAmounts& getExpressionAmounts() const noexcept { return expressionAmounts; }
 
     /** Sends both envelopes of every voice into release; the note slots stay as they are. */
     void allNotesOff() noexcept;
@@ -99,6 +120,9 @@ public:
     /** The cutoff control shared by every voice's filter. */
     const CutoffControl& getCutoffControl() const noexcept    { return cutoff; }
     const VoiceAllocator& getAllocator() const noexcept { return allocator; }
+
+    /** The expression channel of the note a voice slot plays (0 when it has none). */
+    int getVoiceChannel (int voice) const noexcept { return voices[voice].channel; }
     const Lfo& getLfo() const noexcept { return lfo; }
 
 private:
@@ -112,6 +136,14 @@ private:
         ZdfFilter zdf;
         int filterUpdateCounter = 0;
         int delayCounter = 0;
+
+        // Expression of the note the voice plays; while 'expressive' is false the gain
+        // is 1 and the offset 0, and the render passes leave them out.
+        int channel = 0;
+        float keyPressure = 0.0f;
+        float levelGain = 1.0f;
+        float cutoffOffset = 0.0f;
+        bool expressive = false;
     };
 
     /** Longest stretch of samples rendered in one go. Every stretch pays for setting up
@@ -185,12 +217,17 @@ private:
     /** Whether the high-resolution filters run in lanes. */
     bool zdfLanes() const noexcept    { return chunk->slotsInUse >= 2 && filterQuality >= 2; }
 
-    void noteOnPoly (int note, int mappedVelocity) noexcept;
-    void noteOnMono (int note, int mappedVelocity) noexcept;
-    void noteOffPoly (int note) noexcept;
-    void noteOffMono (int note) noexcept;
+    void noteOnPoly (int note, int channel, int mappedVelocity) noexcept;
+    void noteOnMono (int note, int channel, int mappedVelocity) noexcept;
+    void noteOffPoly (int note, int channel) noexcept;
+    void noteOffMono (int note, int channel) noexcept;
     void releasePedalHeldNotes() noexcept;
     void startVoiceNote (Voice& voice, int note) noexcept;
+    void applyExpression (Voice& voice) noexcept;
+    void applyExpressionToChannel (int channel) noexcept;
+
+    /** Multiplies envelope 1 by the level gain of expressive voices. */
+    void applyExpressionLevels (int length) noexcept;
     float keyFactor (int note) const noexcept;
     void triggerEnvelopes (Voice& voice, int note, int mappedVelocity) noexcept;
     void evaluateVoiceMode() noexcept;
@@ -242,6 +279,10 @@ private:
     float lfoRate = 0.0f;
     bool lfoSynced = false;
     float lfoPitchDepth = 0.0f;
+
+    ChannelExpression channelExpression[numExpressionChannels];
+    ExpressionAmounts expressionAmounts;
+    bool anyExpressiveVoice = false;
 
     CutoffControl cutoff;
     float resonance = 0.0f;

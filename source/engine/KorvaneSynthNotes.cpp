@@ -20,9 +20,9 @@ namespace
     }
 }
 
-void KorvaneSynth::noteOn (int note, int velocity) noexcept
+void KorvaneSynth::noteOn (int note, int velocity, int channel) noexcept
 {
-    if (note < 0 || note > 127 || velocity <= 0)
+    if (note < 0 || note > 127 || velocity <= 0 || channel < 0 || channel >= numExpressionChannels)
         return;
 
     // A key the tuning leaves unmapped takes no voice; its note-off then finds
@@ -34,22 +34,22 @@ void KorvaneSynth::noteOn (int note, int velocity) noexcept
     const int mapped = mapVelocity (std::min (127, velocity));
 
     if (allocator.voiceCount > 1)
-        noteOnPoly (note, mapped);
+        noteOnPoly (note, channel, mapped);
     else
-        noteOnMono (note, mapped);
+        noteOnMono (note, channel, mapped);
 }
 
-void KorvaneSynth::noteOff (int note) noexcept
+void KorvaneSynth::noteOff (int note, int channel) noexcept
 {
-    if (note < 0 || note > 127)
+    if (note < 0 || note > 127 || channel < 0 || channel >= numExpressionChannels)
         return;
 
     rescanVoices = true;
 
     if (allocator.voiceCount > 1)
-        noteOffPoly (note);
+        noteOffPoly (note, channel);
     else
-        noteOffMono (note);
+        noteOffMono (note, channel);
 }
 
 void KorvaneSynth::triggerEnvelopes (Voice& v, int note, int mappedVelocity) noexcept
@@ -80,11 +80,11 @@ void KorvaneSynth::startVoiceNote (Voice& v, int note) noexcept
     v.filterUpdateCounter = 0;
 }
 
-void KorvaneSynth::noteOnPoly (int note, int mapped) noexcept
+void KorvaneSynth::noteOnPoly (int note, int channel, int mapped) noexcept
 {
     auto& a = allocator;
     const int count = a.voiceCount;
-    int slot = a.findSlot (note);
+    int slot = a.findSlot (note, channel);
 
     if (slot >= 0)
     {
@@ -115,6 +115,7 @@ void KorvaneSynth::noteOnPoly (int note, int mapped) noexcept
         }
 
         a.note[slot] = note;
+        a.channel[slot] = channel;
         a.velocity[slot] = mapped;
         a.age[slot] = a.noteCounter;
         a.noteCounter += 1;
@@ -122,11 +123,14 @@ void KorvaneSynth::noteOnPoly (int note, int mapped) noexcept
     }
 
     auto& v = voices[slot];
+    v.channel = channel;
+    v.keyPressure = 0.0f;
+    applyExpression (v);
     triggerEnvelopes (v, note, (int) a.velocity[slot]);
     startVoiceNote (v, note);
 }
 
-void KorvaneSynth::noteOnMono (int note, int mapped) noexcept
+void KorvaneSynth::noteOnMono (int note, int channel, int mapped) noexcept
 {
     auto& a = allocator;
 
@@ -137,6 +141,7 @@ void KorvaneSynth::noteOnMono (int note, int mapped) noexcept
         {
             a.note[i] = a.note[i + 1];
             a.velocity[i] = a.velocity[i + 1];
+            a.channel[i] = a.channel[i + 1];
             a.pedalHeld[i] = a.pedalHeld[i + 1];
         }
 
@@ -146,11 +151,16 @@ void KorvaneSynth::noteOnMono (int note, int mapped) noexcept
     a.noteCounter += 1;
     const auto top = a.noteCounter;
     a.note[top] = note;
+    a.channel[top] = channel;
     a.velocity[top] = mapped;
     a.pedalHeld[top] = false;
     a.monoHeld = true;
 
+    // The newest note's channel decides the one voice's expression.
     auto& v = voices[0];
+    v.channel = channel;
+    v.keyPressure = 0.0f;
+    applyExpression (v);
 
     if (top > 0)
     {
@@ -170,10 +180,10 @@ void KorvaneSynth::noteOnMono (int note, int mapped) noexcept
     startVoiceNote (v, note);
 }
 
-void KorvaneSynth::noteOffPoly (int note) noexcept
+void KorvaneSynth::noteOffPoly (int note, int channel) noexcept
 {
     auto& a = allocator;
-    const int slot = a.findSlot (note);
+    const int slot = a.findSlot (note, channel);
 
     if (slot < 0)
         return;
@@ -181,7 +191,7 @@ void KorvaneSynth::noteOffPoly (int note) noexcept
     if (a.pedalDown)
     {
         for (int i = 0; i < a.voiceCount; ++i)
-            if (a.note[i] == note)
+            if (a.note[i] == note && a.channel[i] == channel)
                 a.pedalHeld[i] = true;
 
         return;
@@ -194,10 +204,10 @@ void KorvaneSynth::noteOffPoly (int note) noexcept
     voices[slot].env2.release();
 }
 
-void KorvaneSynth::noteOffMono (int note) noexcept
+void KorvaneSynth::noteOffMono (int note, int channel) noexcept
 {
     auto& a = allocator;
-    const int entry = a.findStackEntry (note);
+    const int entry = a.findStackEntry (note, channel);
 
     if (entry < 0)
         return;
@@ -207,7 +217,7 @@ void KorvaneSynth::noteOffMono (int note) noexcept
     if (a.pedalDown)
     {
         for (std::int64_t i = 0; i <= a.noteCounter; ++i)
-            if (a.note[i] == note)
+            if (a.note[i] == note && a.channel[i] == channel)
                 a.pedalHeld[i] = true;
     }
     else
@@ -227,16 +237,24 @@ void KorvaneSynth::noteOffMono (int note) noexcept
             {
                 a.note[i] = a.note[i + 1];
                 a.velocity[i] = a.velocity[i + 1];
+                a.channel[i] = a.channel[i + 1];
                 a.pedalHeld[i] = a.pedalHeld[i + 1];
             }
         }
     }
 
     // Back to the note now on top of the stack (a glide back while legato).
-    const auto topNote = (int) a.note[std::max<std::int64_t> (a.noteCounter, 0)];
+    const auto topEntry = std::max<std::int64_t> (a.noteCounter, 0);
+    const auto topNote = (int) a.note[topEntry];
 
     if (topNote >= 0)
     {
+        if (v.channel != a.channel[topEntry])
+        {
+            v.channel = a.channel[topEntry];
+            applyExpression (v);
+        }
+
         v.oscillators.osc1.startNote (topNote, keyFactor (topNote));
         v.oscillators.osc2.startNote (topNote, keyFactor (topNote));
         v.filter.setNote (topNote);
@@ -277,6 +295,7 @@ void KorvaneSynth::releasePedalHeldNotes() noexcept
     }
 
     int held[VoiceAllocator::capacity];
+    int heldChannel[VoiceAllocator::capacity];
     int numHeld = 0;
 
     for (std::int64_t i = 0; i <= a.noteCounter; ++i)
@@ -284,12 +303,13 @@ void KorvaneSynth::releasePedalHeldNotes() noexcept
         if (a.pedalHeld[i])
         {
             a.pedalHeld[i] = false;
+            heldChannel[numHeld] = a.channel[i];
             held[numHeld++] = (int) a.note[i];
         }
     }
 
     for (int i = 0; i < numHeld; ++i)
-        noteOffMono (held[i]);
+        noteOffMono (held[i], heldChannel[i]);
 }
 
 //==============================================================================

@@ -103,6 +103,10 @@ int KorvaneSynth::renderChunk (float* out, int length) noexcept
     length = samplesWhileVoicesSound (length);
     length = runLfo (length);
     renderSources (length);
+
+    if (anyExpressiveVoice)
+        applyExpressionLevels (length);
+
     runCutoffControl (length);
     filterAndSum (out, length);
     output->processBlock (out, length, random);
@@ -412,6 +416,18 @@ void KorvaneSynth::runCutoffControl (int length) noexcept
         }
 
         cutoff = control;
+
+        // A note's own cutoff offset moves its filter only, not the shared control.
+        if (anyExpressiveVoice)
+        {
+            forEachUpdate ([&] (int k, int slot) __attribute__ ((always_inline))
+            {
+                const auto& v = voices[c.voiceOfSlot[slot]];
+
+                if (v.expressive)
+                    c.control[k][slot] += v.cutoffOffset;
+            });
+        }
 
         // Filters in lanes take their new coefficients at their updates, a row per sample;
         // a lone voice's filter works them out itself.

@@ -134,6 +134,12 @@ void WavePlayer::setBend (float amount, int span) noexcept
     recomputePitch();
 }
 
+void WavePlayer::setNoteFactor (float factor) noexcept
+{
+    noteFactor = factor;
+    recomputePitch();
+}
+
 void WavePlayer::resetGlide() noexcept
 {
     glideCurrent = 0.0f;
@@ -222,7 +228,8 @@ void WavePlayer::recomputePitch() noexcept
         base = glideCurrent;
     }
 
-    float f = base * tuningFactor * lfoFactor * masterFactor + bendOffset + detuneOffset;
+    // The note's own factor comes last, so that at 1 it is an exact identity.
+    float f = (base * tuningFactor * lfoFactor * masterFactor + bendOffset + detuneOffset) * noteFactor;
 
     // Wrapped indexes of very high notes can make the offsets outweigh the base;
     // a negative speed would run the read position out of the table, so the

@@ -96,6 +96,11 @@ public:
         Adds b * (t[(k + span) % 127] - t[k]) Hz after all factors. Pitch is recomputed. */
     void setBend (float amount, int span) noexcept;
 
+    /** The note's own pitch factor (a per-note bend, 2^(semitones / 12)), applied to
+        the finished frequency; 1 leaves every bit of it as it was. Pitch is recomputed. */
+    void setNoteFactor (float factor) noexcept;
+    float getNoteFactor() const noexcept       { return noteFactor; }
+
     /** Glide time g = c^2 (c = glide amount 0..1); 0 disables glide (polyphonic mode).
         While g > 0 every pitch recomputation takes one glide step. */
     void setGlideTime (float g) noexcept       { glideTime = g; pitchCurrent = false; }
@@ -246,6 +251,7 @@ private:
 
     float bendAmount = 0.0f;
     int bendSpan = 2;
+    float noteFactor = 1.0f;
 
     float detuneAmount = 0.0f;
     float detuneCube = 0.0f;

@@ -16,6 +16,41 @@ namespace korvane
 namespace
 {
     constexpr char stateMagic[4] = { 'V', 'C', '2', '!' };
+
+    // The "MPE" element's attributes, each with its field.
+    struct MpeAttribute
+    {
+        const char* name;
+        int MpeSettings::* field;
+    };
+
+    constexpr MpeAttribute mpeAttributes[] = {
+        { "MEMBERS", &MpeSettings::memberChannels },
+        { "BENDRANGE", &MpeSettings::memberBendRange },
+        { "PRESSURELEVEL", &MpeSettings::pressureToLevel },
+        { "PRESSURECUTOFF", &MpeSettings::pressureToCutoff },
+        { "SLIDECUTOFF", &MpeSettings::slideToCutoff },
+        { "POLYAFTERTOUCH", &MpeSettings::polyAftertouch },
+        { "CHANNELPRESSURE", &MpeSettings::channelPressure },
+    };
+
+    /** Attributes it lacks keep their defaults; values outside a range are limited to it. */
+    MpeSettings readMpeElement (const juce::XmlElement& element)
+    {
+        MpeSettings s;
+
+        for (const auto& a : mpeAttributes)
+            if (element.hasAttribute (a.name))
+                s.*a.field = atoiText (element.getStringAttribute (a.name));
+
+        return s.limited();
+    }
+
+    void writeMpeElement (const MpeSettings& settings, juce::XmlElement& element)
+    {
+        for (const auto& a : mpeAttributes)
+            element.setAttribute (a.name, settings.*a.field);
+    }
 }
 
 std::optional<PluginStateContent> readPluginState (const void* data, int sizeInBytes)
@@ -77,6 +112,10 @@ std::optional<PluginStateContent> readPluginState (const void* data, int sizeInB
         {
             content.tuning = TuningFiles { child->getStringAttribute ("SCL"), child->getStringAttribute ("KBM") };
         }
+        else if (tag == "MPE")
+        {
+            content.mpe = readMpeElement (*child);
+        }
     }
 
     if (! programSeen)
@@ -113,6 +152,9 @@ void writePluginState (const PluginStateSnapshot& snapshot, juce::MemoryBlock& d
         tuning->setAttribute ("SCL", snapshot.tuning.scale);
         tuning->setAttribute ("KBM", snapshot.tuning.mapping);
     }
+
+    if (! snapshot.mpe.isDefault())
+        writeMpeElement (snapshot.mpe, *preset.createNewChildElement ("MPE"));
 
     dest.reset();
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "MpeSettings.h"
 #include "ScalaTuning.h"
 #include "engine/ParameterInfo.h"
 
@@ -32,6 +33,10 @@ struct PluginStateContent
 
     /** The tuning files' texts of a "TUNING" element; none when the state has none. */
     std::optional<TuningFiles> tuning;
+
+    /** The MPE settings of an "MPE" element (attributes it lacks at their defaults);
+        none when the state has none. */
+    std::optional<MpeSettings> mpe;
 };
 
 /** Reads a state block: "VC2!", a little-endian length, the UTF-8 text of a
@@ -54,6 +59,9 @@ struct PluginStateSnapshot
     /** The instance's tuning files; with none loaded the block has no "TUNING"
         element and is what it was before tunings existed. */
     TuningFiles tuning;
+
+    /** The instance's MPE settings; at their defaults the block has no "MPE" element. */
+    MpeSettings mpe;
 };
 
 /** Writes the state block of snapshot into dest (replacing its contents): "BANK",

@@ -422,6 +422,7 @@ void ProgramLibrary::getState (juce::MemoryBlock& dest)
     }
 
     snapshot.tuning = sound.getTuningFiles();
+    snapshot.mpe = sound.getMpeSettings();
 
     writePluginState (snapshot, dest);
 }
@@ -451,6 +452,7 @@ void ProgramLibrary::setState (const void* data, int sizeInBytes)
 
     applyProgram (fresh);
     sound.restoreTuningFiles (content->tuning.value_or (TuningFiles {}));
+    sound.restoreMpeSettings (content->mpe.value_or (MpeSettings {}));
 
     stateRestored = true;
 }

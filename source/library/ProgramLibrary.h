@@ -57,6 +57,12 @@ public:
         /** A restored state's tuning files; empty ones (a state without a tuning)
             return the instance to twelve equal steps. */
         virtual void restoreTuningFiles (const TuningFiles&) {}
+
+        /** The instance's MPE settings, kept in its state. */
+        virtual MpeSettings getMpeSettings() const { return {}; }
+
+        /** A restored state's MPE settings; the defaults (MPE off) for a state without any. */
+        virtual void restoreMpeSettings (const MpeSettings&) {}
     };
 
     /** Wall-clock milliseconds; replaceable so tests need not sleep. */

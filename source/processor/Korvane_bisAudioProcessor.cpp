@@ -164,6 +164,9 @@ void Korvane_bisAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, 
     applyPendingParameterChanges();
     passHostTempo();
 
+    if (engine != nullptr && ! engineRebuilding.load())
+        mpeInput.beginBlock (*engine, mpeSettings);
+
     keyboardState.processNextMidiBuffer (midi, 0, numSamples, true);
 
     bool silent = engineRebuilding.load() || engine == nullptr;
@@ -299,11 +302,26 @@ void Korvane_bisAudioProcessor::handleControlEvent (const juce::MidiMessage& mes
 {
     const int channelSetting = globalSettings[2].load (std::memory_order_relaxed);
 
+    // The zone's channels belong to the MPE controller whatever the channel setting;
+    // a member channel's messages move its own notes only.
+    const auto route = mpeInput.route (message, *engine, mpeSettings);
+
+    if (route == korvane::MpeInput::Route::member)
+    {
+        mpeInput.handleMemberMessage (message, *engine);
+        return;
+    }
+
     // System messages report channel 0, so a channel setting skips them too.
-    if (channelSetting >= 1 && channelSetting <= 16 && message.getChannel() != channelSetting)
+    if (route == korvane::MpeInput::Route::ordinary && channelSetting >= 1 && channelSetting <= 16
+        && message.getChannel() != channelSetting)
         return;
 
-    if (message.isController())
+    if (message.isChannelPressure() || message.isAftertouch())
+    {
+        mpeInput.handlePressure (message, *engine);
+    }
+    else if (message.isController())
     {
         handleController (message.getControllerNumber(), message.getControllerValue(), message.getChannel());
     }
@@ -323,10 +341,12 @@ void Korvane_bisAudioProcessor::handleNoteEvent (const juce::MidiMessage& messag
     if (engine == nullptr)
         return;
 
+    const int note = message.getNoteNumber();
+
     if (message.isNoteOn())
-        engine->noteOn (message.getNoteNumber(), message.getVelocity());
+        engine->noteOn (note, message.getVelocity(), mpeInput.noteOnChannel (message.getChannel(), note));
     else if (message.isNoteOff())
-        engine->noteOff (message.getNoteNumber());
+        engine->noteOff (note, mpeInput.noteOffChannel (message.getChannel(), note));
 }
 
 void Korvane_bisAudioProcessor::copyToScope (const juce::AudioBuffer<float>& buffer, int numSamples, bool silent)

@@ -16,6 +16,7 @@
 #include "library/UserMessages.h"
 #include "EditHistory.h"
 #include "MessageThreadCall.h"
+#include "MpeInput.h"
 #include "TableParameter.h"
 
 /** The object the host creates: owns the parameters, the engine, the keyboard
@@ -95,6 +96,11 @@ public:
 
     /** The last block's left output, for the oscilloscope (read under processLock). */
     juce::AudioBuffer<float> scopeBuffer;
+
+    /** The instance's MPE settings, read by the audio thread at each block; saved in
+        the plug-in state when they differ from the defaults. A controller's MPE
+        Configuration Message changes them too. */
+    korvane::SharedMpeSettings mpeSettings;
 
     /** Tooltips, window size and MIDI channel (0 omni, 1..16), read by the audio thread. */
     std::array<std::atomic<int>, 3> globalSettings {};
@@ -229,6 +235,8 @@ private:
     void announceProgramChange() override;
     korvane::TuningFiles getTuningFiles() const override { return tuningFiles; }
     void restoreTuningFiles (const korvane::TuningFiles& files) override;
+    korvane::MpeSettings getMpeSettings() const override { return mpeSettings.load(); }
+    void restoreMpeSettings (const korvane::MpeSettings& settings) override { mpeSettings.store (settings); }
     void announceAllParameters();
 
     juce::Result loadTuningFile (const juce::File& file, bool isMapping);
@@ -260,6 +268,7 @@ private:
     std::atomic<int> silencedFaultyBlocks { 0 };
 
     bool sustainPedalDown = false; // under processLock
+    korvane::MpeInput mpeInput;    // under processLock
     float lastGoodTempo = 120.0f;  // audio thread only
     int scopeCapacity = 0;
 

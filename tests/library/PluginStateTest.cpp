@@ -394,3 +394,79 @@ TEST_F (PluginState, AStateWithABrokenTuningPlaysTwelveEqualSteps)
     EXPECT_TRUE (p->getEngine().getKeyTuning().isStandard());
     EXPECT_TRUE (p->getLoadedTuningFiles().isEmpty());
 }
+
+// The MPE settings belong to the instance: they travel in its state, a state
+// without them (as every state written before them) switches MPE off, and at their
+// defaults the block has no "MPE" element.
+TEST_F (PluginState, MpeSettingsTravelInTheStateAndAStateWithoutThemSwitchesMpeOff)
+{
+    auto a = makeProcessor();
+    juce::MemoryBlock plain;
+    a->getStateInformation (plain);
+    EXPECT_FALSE (textOf (plain).contains ("MPE"));
+
+    MpeSettings mpe;
+    mpe.memberChannels = 7;
+    mpe.memberBendRange = 24;
+    mpe.pressureToLevel = 40;
+    mpe.pressureToCutoff = 0;
+    mpe.slideToCutoff = 90;
+    mpe.polyAftertouch = 55;
+    mpe.channelPressure = 12;
+    a->mpeSettings.store (mpe);
+
+    juce::MemoryBlock withMpe;
+    a->getStateInformation (withMpe);
+    EXPECT_TRUE (textOf (withMpe).contains ("</PARAM><MPE MEMBERS=\"7\" BENDRANGE=\"24\"")) << textOf (withMpe);
+
+    auto b = makeProcessor();
+    restore (*b, withMpe);
+    EXPECT_EQ (b->mpeSettings.load(), mpe);
+
+    restore (*b, plain);
+    EXPECT_TRUE (b->mpeSettings.load().isDefault());
+
+    a->mpeSettings.store ({});
+    juce::MemoryBlock back;
+    a->getStateInformation (back);
+    EXPECT_EQ (back, plain);
+}
+
+// Values written by hand are limited to their ranges; missing ones take their defaults.
+TEST_F (PluginState, MpeValuesOutOfRangeAreLimited)
+{
+    auto p = makeProcessor();
+    restore (*p, stateBlock (preset ("<MPE MEMBERS=\"99\" BENDRANGE=\"400\" PRESSURELEVEL=\"-3\" SLIDECUTOFF=\"x\"/>")));
+
+    const auto s = p->mpeSettings.load();
+    EXPECT_EQ (s.memberChannels, 15);
+    EXPECT_EQ (s.memberBendRange, 96);
+    EXPECT_EQ (s.pressureToLevel, 0);
+    EXPECT_EQ (s.slideToCutoff, 0);
+    EXPECT_EQ (s.pressureToCutoff, MpeSettings().pressureToCutoff);
+    EXPECT_EQ (s.channelPressure, 0);
+}
+
+// A snapshot with MPE on adds only the "MPE" element to the block written before it.
+TEST (PluginStateBlock, MpeSettingsAddOnlyTheirElement)
+{
+    PluginStateSnapshot s;
+    s.bank = 3;
+    s.program = 17;
+    s.programName = juce::CharPointer_UTF8 ("Br\xc3\xbc" "cke & <Bass> \"1\"");
+
+    for (int i = 0; i < numParameters; ++i)
+    {
+        s.normalised[(size_t) i] = (float) ((i * 7) % 38) / 37.0f;
+        s.values[(size_t) i] = (int) ((float) parameterTable[i].maxValue * s.normalised[(size_t) i]);
+    }
+
+    juce::MemoryBlock reference, written;
+    ASSERT_TRUE (juce::File (KORVANE_LIBRARY_REFERENCES).getChildFile ("untuned-snapshot.state").loadFileAsData (reference));
+
+    s.mpe.memberChannels = 15;
+    writePluginState (s, written);
+    EXPECT_EQ (textOf (written), textOf (reference).replace ("</PRESET>",
+        "<MPE MEMBERS=\"15\" BENDRANGE=\"48\" PRESSURELEVEL=\"100\" PRESSURECUTOFF=\"25\" SLIDECUTOFF=\"25\" "
+        "POLYAFTERTOUCH=\"0\" CHANNELPRESSURE=\"0\"/></PRESET>"));
+}

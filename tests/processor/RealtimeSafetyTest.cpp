@@ -28,8 +28,11 @@ juce::MidiMessage randomEvent (std::mt19937& rng)
     auto pick = [&rng] (int lo, int hi) { return std::uniform_int_distribution<int> (lo, hi) (rng); };
     const int channel = pick (1, 16);
 
-    switch (pick (0, 9))
+    switch (pick (0, 12))
     {
+        case 10: return juce::MidiMessage::channelPressureChange (channel, pick (0, 127));
+        case 11: return juce::MidiMessage::aftertouchChange (channel, pick (0, 127), pick (0, 127));
+        case 12: return juce::MidiMessage::controllerEvent (channel, 74, pick (0, 127));
         case 0:
         case 1:
         case 2:  return juce::MidiMessage::noteOn (channel, pick (0, 127), (juce::uint8) pick (0, 127));
@@ -211,6 +214,33 @@ TEST (RealtimeSafety, ProcessBlockNeverAllocatesOrTouchesFiles)
     EXPECT_EQ (report.blocks, 600);
     EXPECT_GT (listener.programUpdates.load(), 0) << "program changes in blocks must reach the host";
     EXPECT_TRUE (listener.onMessageThread.load());
+}
+
+// The same with MPE on and every expression amount set, so that member-channel bend,
+// pressure and slide and the aftertouch outside the zone reach the voices.
+TEST (RealtimeSafety, ProcessBlockWithMpeNeverAllocatesOrTouchesFiles)
+{
+    const unsigned seed = testSeed();
+    std::cout << "seed " << seed << " (set KORVANE_TEST_SEED to replay)" << std::endl;
+
+    juce::ScopedJuceInitialiser_GUI messageThread;
+    auto processor = std::make_unique<Korvane_bisAudioProcessor>();
+    processor->setPlayConfigDetails (0, 2, 44100.0, 512);
+    processor->prepareToPlay (44100.0, 512);
+
+    korvane::MpeSettings mpe;
+    mpe.memberChannels = 10;
+    mpe.polyAftertouch = 100;
+    mpe.channelPressure = 100;
+    processor->mpeSettings.store (mpe);
+
+    AudioThreadRun run (*processor, seed, 600);
+    const auto report = run.run ([] { return true; });
+
+    EXPECT_EQ (report.failedBlock, -1) << "block " << report.failedBlock << " of " << report.blockSize
+                                       << " samples: " << report.allocations << " allocations, " << report.fileOpens
+                                       << " file opens" << (report.badSample ? ", a bad sample" : "") << "; seed " << seed;
+    EXPECT_EQ (report.blocks, 600);
 }
 
 // The same run with an allocation and a file open planted in every block must fail.

@@ -75,4 +75,24 @@ inline float rmsOf (const std::vector<float>& x)
     return x.empty() ? 0.0f : (float) std::sqrt (sum / (double) x.size());
 }
 
+/** Amplitude of the component at freq hertz: a single bin of a Fourier transform
+    over the whole signal, Hann-windowed so that neighbouring components leak little. */
+inline double componentAmplitude (const std::vector<float>& x, double freq, double sampleRate)
+{
+    const double pi = 3.14159265358979323846;
+    const double n = (double) x.size();
+    double re = 0.0, im = 0.0, windowSum = 0.0;
+
+    for (size_t i = 0; i < x.size(); ++i)
+    {
+        const double w = 0.5 - 0.5 * std::cos (2.0 * pi * (double) i / n);
+        const double phase = 2.0 * pi * freq * (double) i / sampleRate;
+        re += w * x[i] * std::cos (phase);
+        im += w * x[i] * std::sin (phase);
+        windowSum += w;
+    }
+
+    return windowSum > 0.0 ? 2.0 * std::sqrt (re * re + im * im) / windowSum : 0.0;
+}
+
 } // namespace korvane::test

@@ -190,6 +190,13 @@ int run (const RenderOptions& options)
                 return report ({ file.existsAsFile() ? exitStatus::dataError : exitStatus::noInput,
                                  result.getErrorMessage() });
 
+    if (options.mpe)
+    {
+        auto mpe = processor->mpeSettings.load();
+        mpe.memberChannels = korvane::MpeSettings::maxMemberChannels;
+        processor->mpeSettings.store (mpe);
+    }
+
     WavOutput output;
 
     if (auto f = output.open (options.output, options.sampleRate, options.bitsPerSample); f.failed())

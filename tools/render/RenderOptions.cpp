@@ -281,6 +281,11 @@ Failure parseArguments (const juce::StringArray& args, RenderOptions& options)
                     (arg == "--scl" ? options.scaleFile : options.mappingFile) = juce::File::getCurrentWorkingDirectory().getChildFile (text);
             }
         }
+        else if (arg == "--mpe")
+        {
+            if (f = takesNoValue(); ! f.failed())
+                options.mpe = true;
+        }
         else if (arg == "-q" || arg == "--quiet")
         {
             if (f = takesNoValue(); ! f.failed())
@@ -442,6 +447,10 @@ Sound (the processor starts on program 0 of bank 0, as the plug-in does):
       --scl FILE            plays in the tuning of a scale file (.scl)
       --kbm FILE            with the keyboard mapping of a .kbm file (with
                             twelve equal steps when no --scl is given)
+      --mpe                 plays MPE from the start (a lower zone of 15
+                            member channels) for a file that does not set it
+                            up itself; a file's MPE Configuration Message
+                            (RPN 6 on channel 1) is always followed
 
 Output:
   -o, --output FILE         the WAV file to write (stereo); .aif or .aiff writes

@@ -49,6 +49,7 @@ struct RenderOptions
     juce::File programFile;              // none: chosen from the banks
     juce::File scaleFile, mappingFile;   // the tuning's files; none: twelve equal steps
     bool listAllPrograms = false;        // --list-programs shows initial records too
+    bool mpe = false;                    // MPE on from the start (15 member channels)
 
     juce::File configHome;               // none: the user's own
     bool quiet = false;
