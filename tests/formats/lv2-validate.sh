@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Validates every description file of an LV2 bundle (manifest, plug-in, editor,
 # presets) with LV2's validator (Debian's lv2-dev, which runs sordi's
-# sord_validate) against the installed LV2 specification.
+# sord_validate) against the LV2 vocabularies installed in /usr/lib/lv2.
 #
 # The validator's exit status counts only the faults of statements it could read:
 # a file with a syntax error or one it cannot read passes it. So any "error" line
 # fails, and so does a skipped file of the bundle. Allowed: the validator skipping
-# a file of the LV2 specification itself (Debian's lv2_validate names
+# a file of LV2's own vocabulary bundles (Debian's lv2_validate names
 # /usr/lib/lv2/core.lv2/lv2core.doap.ttl, which lv2-dev does not ship); that
 # concerns the validator's installation, not the bundle.
 # Usage: lv2-validate.sh <bundle.lv2>
